@@ -340,9 +340,10 @@ bool Successors::compareRows(Successor& successor, const QImage& from, const QIm
 // one, 64 MiB each on a 4096 x 4096 canvas) took most of a 20 ms turn, the
 // turn of the edit or the press that retained the new one; nothing needs
 // the move at once, so a large pair is compared a band of rows a turn.
-bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
+Successors::Waiting Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
 {
     bool unfinished = false;
+    bool held = false;
     qsizetype budget = compareBytes;
     for (std::size_t i = successors_.size(); i-- > 0;) {
         std::shared_ptr<QImage> from = successors_[i].from.lock();
@@ -353,8 +354,10 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
                 successors_.erase(successors_.begin() + std::ptrdiff_t(i));
             continue;
         }
-        if (!from->isDetached() || to->isNull())
+        if (!from->isDetached() || to->isNull()) {
+            held = held || !from->isDetached();
             continue;
+        }
         const QImage& source = *from;
         const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
         Successor& successor = successors_[i];
@@ -420,7 +423,7 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
         successors_.erase(successors_.begin() + std::ptrdiff_t(i));
         letGoOfMovedBitmap(from);
     }
-    return unfinished;
+    return {unfinished, held};
 }
 
 } // namespace nilt::ImageEditorRetainedRegistry

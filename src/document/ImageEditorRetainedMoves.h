@@ -127,9 +127,17 @@ public:
     // first: a small pair at once, a larger one a band of rows at a time,
     // up to `compareBytes` bytes of the pairs' rows in all for this call
     // (none: a large pair waits). The versions of a pair with many tiles to
-    // copy move a band of rows at a time too, within the same bytes. True
-    // when some pair waits.
-    [[nodiscard]] bool moveReady(Viewers& viewers, qsizetype compareBytes);
+    // copy move a band of rows at a time too, within the same bytes.
+    struct Waiting {
+        // Some pair waits for a later turn's bytes.
+        bool unfinished = false;
+        // Some pair's old bitmap is shared outside the history still (a
+        // reading off the window's thread): no turn moves it before that
+        // holder lets go.
+        bool held = false;
+    };
+    [[nodiscard]] Waiting moveReady(Viewers& viewers, qsizetype compareBytes);
+    [[nodiscard]] bool isEmpty() const { return successors_.empty(); }
     // Whether the versions of a bitmap only the history holds wait for being
     // compared with `to`, the hold of the bitmap made from it, to move onto
     // it.

@@ -33,10 +33,10 @@ void settleBeforeStep();
 // The same before an undo or redo reads the history, with a turn's share of
 // the compares and moves the turns after an edit make. A version whose
 // bitmap other work still shared through those turns (a reading on a
-// loaded host) stays whole, and no turn looks at it again once that work
-// lets go: moved onto the bitmap made from it now, the step writes the live
-// bitmap in place where the edit wrote, where it gave the old one back
-// whole and the composite was made again over the whole canvas.
+// loaded host) stays whole until a turn after that work lets go: moved
+// onto the bitmap made from it now, the step writes the live bitmap in
+// place where the edit wrote, where it gave the old one back whole and the
+// composite was made again over the whole canvas.
 void settleBeforeRestore();
 // A restore lets go of the bitmaps it replaces: the versions only the
 // history holds then are tiled after this turn.

@@ -135,6 +135,16 @@ private:
     // Compares up to `compareBytes` of bitmaps that wait for it, in the
     // event loop's next turn.
     void settleAfterThisTurn(qsizetype compareBytes = 0);
+    // Moves the versions of the bitmaps only the history holds onto those
+    // made from them, within `compareBytes`; true when some pair waits for
+    // a later turn. A pair whose old bitmap is shared outside the history
+    // still is moved again as a pool's task ends, or else on a few turns
+    // spaced out.
+    bool moveSuccessors(qsizetype compareBytes);
+    // A pool's task ended (on its thread): what waited for it to let go
+    // of a bitmap is settled in the window's next turn.
+    static void poolTaskEnded() noexcept;
+    void retryHeldLater(QCoreApplication* application);
     void forgetRestoredLetGo();
     // Turns the whole pixels that only the history holds into tiles shared
     // with the version before them, oldest first, so that a version is never
@@ -217,6 +227,19 @@ private:
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
     qsizetype queuedCompareBytes_ = 0;
+    // Some successor's old bitmap was shared outside the history when last
+    // looked at: read by the pools' threads without the lock.
+    std::atomic<bool> heldWaits_ = false;
+    std::atomic<bool> taskEndQueued_ = false;
+    // Retries on a timer, for holders that end elsewhere than on a pool's
+    // task, since a settle last found nothing held or a successor came.
+    bool heldRetryArmed_ = false;
+    int heldRetries_ = 0;
+    // 16 ms doubled to about 4 s: a reading late by a frame or two on a
+    // loaded host is caught within a few frames, and one kept for good costs
+    // nine turns of a few microseconds, not one a frame.
+    static constexpr int heldRetryFirstMs = 16;
+    static constexpr int heldRetriesAtMost = 9;
     int insertions_ = 0; // since the last sweep began
     std::atomic<bool> sweepQueued_ = false; // while a slice's posted event lives
     // A sweep under way: the part it is in (the maps by bitmap, by buffer

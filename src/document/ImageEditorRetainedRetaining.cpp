@@ -3,6 +3,8 @@
 
 #include "document/ImageEditorRetainedRegistryState.h"
 
+#include "platform/PoolTaskEnds.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <mutex>
@@ -13,7 +15,11 @@ namespace ImageEditorRetainedRegistry {
 
 Registry& Registry::shared()
 {
-    static Registry& registry = *new Registry;
+    static Registry& registry = [] -> Registry& {
+        auto* made = new Registry;
+        PoolTaskEnds::listen(&Registry::poolTaskEnded);
+        return *made;
+    }();
     return registry;
 }
 
@@ -76,9 +82,11 @@ std::shared_ptr<const Pixels> Registry::retainImage(const Slot& slot, const QIma
         if (previous) {
             const std::shared_ptr<const void>& basis = previous->tiles->wholeSource();
             const std::shared_ptr<const void>& now = pixels->tiles->wholeSource();
-            if (basis && now && basis != now)
+            if (basis && now && basis != now) {
+                heldRetries_ = 0;
                 successors_.add(std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(basis)),
                                 std::static_pointer_cast<QImage>(std::const_pointer_cast<void>(now)), changed);
+            }
         }
         insert(byImage_, key, pixels);
         keep(pixels, previous != nullptr);

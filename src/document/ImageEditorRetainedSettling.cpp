@@ -5,8 +5,10 @@
 #include "document/ImageEditorRetainedRegistryState.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -27,7 +29,7 @@ std::int64_t Registry::heldBytes()
     completeWrittenTiles();
     finishTilings();
     // As the turns after will leave it.
-    (void)successors_.moveReady(viewers_, std::numeric_limits<qsizetype>::max());
+    (void)moveSuccessors(std::numeric_limits<qsizetype>::max());
     std::int64_t bytes = PixelTiles::copiedTileBytes();
     std::set<const void*> seen;
     std::erase_if(all_, [&](const std::weak_ptr<const Pixels>& entry) {
@@ -110,6 +112,81 @@ void Registry::settleAfterThisTurn(qsizetype compareBytes)
         Qt::QueuedConnection);
 }
 
+// NOTE: an edit's old bitmap that other work still shares in the turns
+// after the edit (the canvas's picture of the change on the file-read pool,
+// the unsaved changes check, on a loaded host) was skipped by every turn
+// that settled, and none came once that work let go: the layer stayed whole
+// beside it with the history, 23 MB at 2400 x 2400, until the next edit or
+// undo. Pools' tasks let go of their copies on their own threads, after
+// telling the window they finished, so their landing may still find the
+// bitmap shared; their thread's end of the task asks for a turn instead.
+// Other holders (a saved baseline's digest, the letting-go thread) have no
+// such end: a few turns spaced out look again.
+bool Registry::moveSuccessors(qsizetype compareBytes)
+{
+    if (successors_.isEmpty()) {
+        heldWaits_ = false;
+        return false;
+    }
+    // Said before asking whether a bitmap is shared: a task that lets go of
+    // it after the question finds it waited for.
+    heldWaits_ = true;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const Successors::Waiting waiting = successors_.moveReady(viewers_, compareBytes);
+    if (!waiting.held) {
+        heldWaits_ = false;
+        heldRetries_ = 0;
+    } else if (QCoreApplication* application = QCoreApplication::instance()) {
+        retryHeldLater(application);
+    }
+    return waiting.unfinished;
+}
+
+void Registry::poolTaskEnded() noexcept
+{
+    Registry& registry = shared();
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!registry.heldWaits_ || registry.taskEndQueued_.exchange(true))
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    try {
+        if (application) {
+            QMetaObject::invokeMethod(
+                application,
+                [&registry] {
+                    registry.taskEndQueued_ = false;
+                    const std::lock_guard lock(registry.mutex_);
+                    registry.settle(comparedBytesPerTurn);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    } catch (...) {
+        // Short of memory: the timer's turns look again.
+    }
+    registry.taskEndQueued_ = false;
+}
+
+// Armed from the window's thread, whichever thread settles (a retention on
+// a worker settles first).
+void Registry::retryHeldLater(QCoreApplication* application)
+{
+    if (heldRetryArmed_ || heldRetries_ >= heldRetriesAtMost)
+        return;
+    heldRetryArmed_ = true;
+    const int delay = heldRetryFirstMs << heldRetries_++;
+    QMetaObject::invokeMethod(
+        application,
+        [this, application, delay] {
+            QTimer::singleShot(delay, application, [this] {
+                const std::lock_guard lock(mutex_);
+                heldRetryArmed_ = false;
+                settle(comparedBytesPerTurn);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 void Registry::forgetRestoredLetGo()
 {
     restores_.forgetLetGo([this](const void* data, const std::shared_ptr<const Pixels>& pixels) {
@@ -127,8 +204,7 @@ void Registry::settle(qsizetype compareBytes)
         return;
     }
     // Without an event loop, no later turn compares what waits.
-    if (successors_.moveReady(viewers_,
-                              QCoreApplication::instance() ? compareBytes : std::numeric_limits<qsizetype>::max()))
+    if (moveSuccessors(QCoreApplication::instance() ? compareBytes : std::numeric_limits<qsizetype>::max()))
         settleAfterThisTurn(comparedBytesPerTurn);
     forgetRestoredLetGo();
     std::vector<const Pixels*> waiting;

@@ -1,5 +1,7 @@
 #include "platform/OutOfMemory.h"
 
+#include "platform/PoolTaskEnds.h"
+
 #include <QRunnable>
 #include <QThreadPool>
 #include <QUnhandledException>
@@ -31,6 +33,8 @@ void start(QThreadPool& pool, QFutureInterfaceBase& future, std::function<void()
         try {
             task();
         } catch (...) {}
+        // The task's own work let go of what it held as it returned.
+        PoolTaskEnds::ended();
     });
     future.setThreadPool(&pool);
     future.setRunnable(runnable);

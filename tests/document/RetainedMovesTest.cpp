@@ -12,13 +12,19 @@
 #include "document/RetainedDocumentTestSupport.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/LettingGo.h"
+#include "platform/OutOfMemory.h"
+#include "platform/PoolThreads.h"
 
 #include <QCoreApplication>
+#include <QFuture>
+#include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -226,6 +232,70 @@ TEST(RetainedMoves, AVersionAReadingHeldThroughItsTurnsMovesBeforeARestoreOverTh
         EXPECT_TRUE(noted.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
     EXPECT_EQ(before.document().layers[0].image.bitmap, white);
     EXPECT_EQ(replaced.document().layers[0].image.bitmap, expected);
+}
+
+// The same reading, held through the turns after the edit and then let go
+// with no edit or undo to follow (the user idle after their last stroke):
+// the version moves onto the edited bitmap all the same, and the old
+// bitmap's 16 MiB go, leaving the history the tiles noted. A reading on a
+// pool lets go as its task ends, which asks for the turns that move it
+// (none of them a timer's); one that ends elsewhere (a saved baseline's
+// digest, the letting-go thread) is looked at again on a few turns spaced
+// out.
+TEST(RetainedMoves, AVersionAReadingHeldThroughItsTurnsMovesOnceTheReadingLetsGo)
+{
+    constexpr int side = 2048;
+    constexpr std::int64_t tileBytes = 256 * 64;
+    const QRect noted(300, 200, 1200, 1000);
+    // 20 columns of 256 bytes by 16 rows of 64 lines.
+    constexpr std::int64_t notedTiles = 20 * 16;
+    for (const bool onAPool : {true, false}) {
+        SCOPED_TRACE(onAPool ? "a pool's task" : "elsewhere");
+        settleWhatEarlierTestsLeft();
+        const std::int64_t heldBefore = retainedBytes();
+        QImage white(side, side, workingFormat);
+        white.fill(Qt::white);
+        ImageEditorDocument document = documentOfOneLayer(largeImageCopy(white));
+        const ImageEditorRetainedDocument before(document);
+        QImage reading = document.layers[0].image.bitmap;
+        std::promise<void> readingEnds;
+        QFuture<void> task;
+        if (onAPool) {
+            const std::shared_future<void> ends = readingEnds.get_future().share();
+            task = OutOfMemory::run(longWorkPool(), [held = std::exchange(reading, QImage()), ends] { ends.wait(); });
+        }
+        QImage edited =
+            filled(largeImageCopy(document.layers[0].image.bitmap), noted.adjusted(40, 40, -40, -40), 0xff3366ccu);
+        const QImage expected = edited.copy();
+        noteBitmapChangedOnlyIn(edited, document.layers[0].image.bitmap, noted);
+        document.layers.edit(0).image.bitmap = std::move(edited);
+        const ImageEditorRetainedDocument arrived(document);
+        for (int turn = 0; turn < 16; ++turn)
+            QCoreApplication::sendPostedEvents();
+        LettingGo::drain();
+        const std::int64_t letGoBefore = largeBufferBytesLetGo();
+        const auto moved = [&] {
+            LettingGo::drain();
+            return largeBufferBytesLetGo() - letGoBefore >= std::int64_t(side) * side * 4;
+        };
+        EXPECT_FALSE(moved()) << "moved while read";
+
+        if (onAPool) {
+            readingEnds.set_value();
+            task.waitForFinished();
+            longWorkPool().waitForDone();
+            // Posted events alone: a timer's turn never comes here.
+            for (int turn = 0; turn < 64 && !moved(); ++turn)
+                QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(moved());
+        } else {
+            reading = QImage();
+            EXPECT_TRUE(QTest::qWaitFor(moved, 30'000));
+        }
+        EXPECT_EQ(retainedBytes() - heldBefore, notedTiles * tileBytes);
+        EXPECT_EQ(before.document().layers[0].image.bitmap, white);
+        EXPECT_EQ(arrived.document().layers[0].image.bitmap, expected);
+    }
 }
 
 } // namespace

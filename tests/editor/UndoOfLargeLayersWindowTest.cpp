@@ -9,21 +9,25 @@
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/OutOfMemory.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QAction>
+#include <QFuture>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -307,6 +311,42 @@ TEST_F(UndoOfLargeLayers, ASnapshotsRestoreAndATruncationMakeTheLayerOnAWorkerTo
         ASSERT_EQ(layerPixels(), painted);
         (void)retainedBytes();
     }
+}
+
+// A stroke on the red layer lands while work on a pool still reads the
+// document as it was (the canvas's picture or the unsaved changes check of
+// the last change, late on a loaded host): it copies the layer, and the
+// version it replaced cannot move onto the stroked bitmap yet. Once that
+// work ends, with the user idle and no edit or undo to follow, the version
+// moves: the history keeps the stroke's tiles, not a second whole layer.
+TEST_F(UndoOfLargeLayers, AStrokeBesideAReadingOfTheLayerLeavesNoWholeCopyOnceTheReadingEnds)
+{
+    constexpr std::int64_t tileBytes = 256 * 64;
+    const QRect box(300, 200, 1200, 1000);
+    // 19 columns of 256 bytes by 16 rows of 64 lines, at the least.
+    constexpr std::int64_t boxTiles = 19 * 16;
+    settleWorkers();
+    const std::int64_t heldBefore = retainedBytes();
+    const std::int64_t tilesBefore = retainedTileBytes();
+    std::promise<void> readingEnds;
+    QFuture<void> reading =
+        OutOfMemory::run(ImageEditorWorkerPools::unsavedChangesChecks(),
+                         [held = model().document.get(), ends = readingEnds.get_future().share()] { ends.wait(); });
+    QImage pixels(box.size(), workingFormat);
+    pixels.fill(Qt::green);
+    EXPECT_TRUE(commitLayerRectInPlace(model(), 1, box, pixels, QPoint(0, 0), QStringLiteral("Paint"),
+                                       QStringLiteral("imageEditor.status.retouchUnchanged")));
+    settle();
+    const auto moved = [&] { return retainedTileBytes() - tilesBefore >= boxTiles * tileBytes; };
+    EXPECT_FALSE(moved()) << "moved while read";
+
+    readingEnds.set_value();
+    reading.waitForFinished();
+    EXPECT_TRUE(waitUntil(moved));
+    // The stroke's tiles, and whatever else the window's work tiled
+    // meanwhile on a loaded host, but no second layer.
+    EXPECT_LT(retainedBytes() - heldBefore, layerBytes / 2);
+    EXPECT_EQ(model().document.get().layers[1].image.bitmap.pixelColor(box.center()), QColor(Qt::green));
 }
 
 } // namespace
