@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -26,7 +27,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace nilt {
@@ -61,6 +64,29 @@ QThreadPool& replyEncodings()
 }
 
 } // namespace
+
+// Told by the write as it ends, whether it wrote the file or not: a wait on
+// its future would take a write the pool has not begun and run it on the
+// waiting thread.
+struct NiltAutomationServer::EndpointWriteEnd {
+    void tell()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            ended = true;
+        }
+        told.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        told.wait(lock, [this] { return ended; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable told;
+    bool ended = false;
+};
 
 NiltAutomationServer& NiltAutomationServer::shared()
 {
@@ -154,12 +180,21 @@ void NiltAutomationServer::stop()
         listener_->close();
         delete listener_.data();
     }
-    // A write still under way would put the file back once it is removed.
-    waitForEndpointFile();
+    // A write not yet begun is called off, never run here (the wait would
+    // take it from the pool and flush the file on the window's thread, only
+    // to remove it); one under way would put the file back once it is
+    // removed, so it is waited for.
+    endpointWrite_.cancel();
+    endpointWrite_.waitForFinished();
+    endpointWriteEnd_.reset();
     removeEndpointFile();
 }
 
-void NiltAutomationServer::waitForEndpointFile() { endpointWrite_.waitForFinished(); }
+void NiltAutomationServer::waitForEndpointFile()
+{
+    if (endpointWriteEnd_)
+        endpointWriteEnd_->wait();
+}
 
 void NiltAutomationServer::writeEndpointFile(std::uint16_t port)
 {
@@ -176,8 +211,10 @@ void NiltAutomationServer::writeEndpointFile(std::uint16_t port)
         return;
     // On a thread of its own, so that no open's work queues ahead of it:
     // the file is whole or absent (QSaveFile), and clients wait for it.
+    auto end = std::make_shared<EndpointWriteEnd>();
     endpointWrite_ = OutOfMemory::run(endpointFileWrites(),
-                                      WorkerPriority::lowering([this, path = endpointFilePath(), bytes = *bytes] {
+                                      WorkerPriority::lowering([this, path = endpointFilePath(), bytes = *bytes, end] {
+                                          const auto ended = qScopeGuard([&end] { end->tell(); });
                                           endpointFileWriter_ = QThread::currentThread();
                                           // Short of memory the file stays absent,
                                           // as when it cannot be written.
@@ -196,6 +233,7 @@ void NiltAutomationServer::writeEndpointFile(std::uint16_t port)
                                               ::chmod(QFile::encodeName(path).constData(), 0600);
                                           } catch (const std::bad_alloc&) {}
                                       }));
+    endpointWriteEnd_ = std::move(end);
 }
 
 void NiltAutomationServer::removeEndpointFile()

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -41,8 +42,8 @@ public:
     // Listens unless already listening; a failure leaves the server idle
     // without a word, and the next start tries again.
     void start();
-    // Stops listening and removes the endpoint file, once a write of it
-    // still under way has ended.
+    // Stops listening and removes the endpoint file: a write of it not yet
+    // begun is called off, one under way is waited for.
     void stop();
 
     [[nodiscard]] bool isListening() const;
@@ -52,9 +53,10 @@ public:
     // Application Support folder + "automation-endpoint.json"; empty when
     // the user has no data folder.
     static QString endpointFilePath();
-    // Waits for the endpoint file that the last start writes on a worker:
-    // its flush to the disk took a few milliseconds of the window's first
-    // turns. For tests, with the thread that wrote it.
+    // Waits for the endpoint file that the last start writes on a worker
+    // (never writing it on the waiting thread: its flush to the disk took a
+    // few milliseconds of the window's first turns); after a stop, at once.
+    // For tests, with the thread that wrote it.
     void waitForEndpointFile();
     [[nodiscard]] QThread* endpointFileWriter() const { return endpointFileWriter_.load(); }
 
@@ -102,7 +104,10 @@ private:
     static void removeEndpointFile();
 
     const QString token_;
+    struct EndpointWriteEnd;
     QFuture<void> endpointWrite_;
+    // The last start's write, until a stop.
+    std::shared_ptr<EndpointWriteEnd> endpointWriteEnd_;
     std::atomic<QThread*> endpointFileWriter_{nullptr};
     QPointer<QTcpServer> listener_;
     NiltAutomationRequestFraming::Limits limits_;

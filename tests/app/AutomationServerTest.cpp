@@ -176,7 +176,9 @@ TEST_F(AutomationServerTest, EndpointFileIsPrivateAndNamesTheListener)
 
 // The file is flushed to the disk as it is written, a few milliseconds of
 // the window's first turns when the window's thread wrote it; and a stop
-// right after a start leaves none behind for a write that ends later.
+// right after a start leaves none behind for a write that ends later, nor
+// writes it here: the write, queued behind the pool's idle thread (which the
+// fixture's own write left), is called off, not taken from the pool.
 TEST_F(AutomationServerTest, EndpointFileIsWrittenOffTheStartingThread)
 {
     EXPECT_NE(server.endpointFileWriter(), nullptr);
@@ -187,7 +189,14 @@ TEST_F(AutomationServerTest, EndpointFileIsWrittenOffTheStartingThread)
         server.start();
         server.stop();
         ASSERT_FALSE(QFile::exists(path)) << "round " << round;
+        ASSERT_NE(server.endpointFileWriter(), QThread::currentThread()) << "round " << round;
     }
+    // And a wait after a start, with the pool's thread idle, leaves the
+    // write to it.
+    server.start();
+    server.waitForEndpointFile();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_NE(server.endpointFileWriter(), QThread::currentThread());
 }
 
 TEST_F(AutomationServerTest, EndpointFileStaysPrivateUnderAnOpenUmaskAndReplacesAStaleOne)

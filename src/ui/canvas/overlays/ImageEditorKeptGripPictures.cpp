@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,14 +51,17 @@ void drawThroughKeptGripPicture(QPainter& painter, int kind, std::uint64_t look,
     const QTransform scale = QTransform::fromScale(device.m11(), device.m22());
     const QPainter::RenderHints hints = painter.renderHints();
     const KeptGripPicture* kept = nullptr;
-    for (const KeptGripPicture& picture : keptGripPictures) {
-        if (picture.kind == kind && picture.look == look && picture.area == area.size() && picture.scale == scale
-            && picture.fraction == fraction && picture.hints == hints) {
-            kept = &picture;
-            break;
-        }
-    }
-    if (!kept) {
+    const auto found = std::ranges::find_if(keptGripPictures, [&](const KeptGripPicture& picture) {
+        return picture.kind == kind && picture.look == look && picture.area == area.size() && picture.scale == scale
+               && picture.fraction == fraction && picture.hints == hints;
+    });
+    if (found != keptGripPictures.end()) {
+        // The least lately used goes first, not the first made: a grip that
+        // stays put while a drag makes pictures for the others would be
+        // dropped though every frame copies it, and drawn again.
+        std::rotate(found, found + 1, keptGripPictures.end());
+        kept = &keptGripPictures.back();
+    } else {
         if (keptGripPictures.size() >= keptGripPicturesAtMost)
             keptGripPictures.erase(keptGripPictures.begin());
         const QSize pixels(int(std::ceil(fraction.x() + area.width() * device.m11())) + 1,
