@@ -30,8 +30,9 @@ TEST(KeptGripPictures, AGripCopiedEveryFrameOutlastsThePicturesOfOneThatMoves)
         const std::int64_t drawn = keptGripPicturesDrawn();
         grip({10.25, 10.25});
         grip({50 + frame / 64.0, 10});
-        if (frame > 0)
+        if (frame > 0) {
             ASSERT_EQ(keptGripPicturesDrawn() - drawn, 1) << "frame " << frame;
+        }
     }
 }
 
