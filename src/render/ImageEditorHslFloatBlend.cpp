@@ -526,10 +526,8 @@ int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
 {
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
-        if constexpr (full && Mode == M::saturation)
-            return sse41::blendRunInWords<Mode>(backdrop, source, count, doubles);
-        else if constexpr (full)
-            return sse41::blendRunOverOpaqueWords<Mode>(backdrop, source, count, doubles);
+        if constexpr (full)
+            return sse41::blendRunInWords<Mode, Mode != M::saturation>(backdrop, source, count, doubles);
         else
             return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
     });
