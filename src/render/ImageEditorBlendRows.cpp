@@ -563,10 +563,8 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     if constexpr (hasWideProduct(Mode)) {
         const ImageEditorOpacityWeights* weights = rows.modeWeights();
         if (processorHasAvx2()) {
-            int done =
-                hardMixFirst<Mode>(ImageEditorHardMixKernel::hasSixteen() ? ImageEditorHardMixKernel::blendSixteen
-                                                                          : ImageEditorHardMixKernel::blendEight,
-                                   b, s, count, opacity, weights, modeEightOf<Mode>, &rows);
+            int done = hardMixFirst<Mode>(ImageEditorHardMixKernel::blendWidest, b, s, count, opacity, weights,
+                                          modeEightOf<Mode>, &rows);
             done += modeEightOf<Mode>(b + 4 * done, s + 4 * done, count - done, &rows);
             b += 4 * done;
             s += 4 * done;

@@ -300,6 +300,11 @@ int blendSixteen(uint8_t* backdrop, const uint8_t* source, int count, const Row&
                     []<bool Full>(auto... arguments) { return avx512::blendGroups<Full>(arguments...); });
 }
 
+int blendWidest(uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
+{
+    return hasSixteen() ? blendSixteen(backdrop, source, count, row) : blendEight(backdrop, source, count, row);
+}
+
 bool hasSixteen()
 {
     static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");

@@ -34,6 +34,8 @@ struct Row {
 int blendFour(uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 int blendEight(uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 int blendSixteen(uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
+// blendSixteen where the processor runs it, else blendEight.
+int blendWidest(uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 // Whether this processor runs blendSixteen (AVX-512 with its byte and
 // word operations).
 bool hasSixteen();
