@@ -2,8 +2,10 @@
 
 #include "pixels/PixelMath.h"
 #include "render/ImageEditorBlendModeMath.h"
+#include "render/ImageEditorBlendPixel.h"
 #include "render/ImageEditorColourPickRows.h"
 #include "render/ImageEditorDodgeBurnKernel.h"
+#include "render/ImageEditorHardMixKernel.h"
 #include "render/ImageEditorHslBlendKernel.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
@@ -29,6 +31,7 @@ namespace nilt {
 namespace {
 
 using M = ImageEditorBlendMode;
+using ImageEditorBlendPixel::compositePixel;
 #if defined(__GNUC__) && defined(__x86_64__)
 using ImageEditorBlendHalves::halvesDecidedInDoubles;
 using ImageEditorOpaqueBlendBytes::hasOpaqueBytes;
@@ -46,31 +49,6 @@ constexpr qint64 opaqueTableMinimumPixels = qint64(1) << 18;
 // And normal's weights, which take a millisecond or two to make (kept once
 // made, as the tables are): the pixels of a 256 × 256 layer are worth them.
 constexpr qint64 weightsMinimumPixels = qint64(1) << 16;
-
-// The compositing formula for one pixel whose effective source alpha a is
-// above 0:
-//   αo = αb × (1 − a) + a
-//   channel = a × ((1 − αb) × Cs + αb × B) + (1 − a) × αb × Cb
-// with B the mode's blend of the straight colours Cb and Cs (Cs taken with the
-// source's own alpha, not with a).
-template <ImageEditorBlendMode Mode>
-inline void compositePixel(uint8_t* b, const uint8_t* s, double a)
-{
-    const double* unit = PixelMath::unitTable().data();
-    const double* straight = PixelMath::straightTable();
-    const int sa = s[3];
-    const int ba = b[3];
-    const double alphaB = unit[ba];
-    const double alphaO = alphaB * (1 - a) + a;
-    const BlendRGB cb{straight[ba * 256 + b[0]], straight[ba * 256 + b[1]], straight[ba * 256 + b[2]]};
-    const BlendRGB cs{straight[sa * 256 + s[0]], straight[sa * 256 + s[1]], straight[sa * 256 + s[2]]};
-    const BlendRGB blended = BlendFormula::pixel<Mode>(cb, cs);
-    const double keep = (1 - a) * alphaB;
-    b[0] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.red + alphaB * blended.red) + keep * cb.red);
-    b[1] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.green + alphaB * blended.green) + keep * cb.green);
-    b[2] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.blue + alphaB * blended.blue) + keep * cb.blue);
-    b[3] = PixelMath::byteFromBlendedUnit(alphaO);
-}
 
 // Modes whose blend, premultiplied by both alphas, is a whole number for
 // whole-byte inputs: P = As × Ab × B(b' / Ab, s' / As), with s' = min(s, As)
@@ -426,11 +404,6 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         }
     };
     const bool full = weights.opacity >= 1;
-    [[maybe_unused]] const uint8_t* lineBytes = nullptr;
-    if constexpr (Mode == M::hardMix)
-        if (weights.opacity == 1)
-            lineBytes = ImageEditorOpaqueBlendBytes::hardMixLineBytes(
-                [](uint8_t* b, const uint8_t* s) { compositePixel<M::hardMix>(b, s, PixelMath::unitTable()[255]); });
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -443,17 +416,6 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         if constexpr (hasOpaqueBytes(Mode)) {
             if (full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && !hasOpaqueTies<Mode>(dst, src)) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytes<Mode>(dst, src));
-                continue;
-            }
-        }
-        if constexpr (Mode == M::hardMix) {
-            if (full && _mm_testc_si128(dst, alphaBits)) {
-                if (const int ties = ImageEditorOpaqueBlendBytes::hardMixOverOpaque(b, dst, src, lineBytes);
-                    ties != 0) {
-                    alignas(16) uint8_t original[16];
-                    _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
-                    blendTiesByFormula<Mode>(b, source + 4 * i, original, ties, weights.opacity);
-                }
                 continue;
             }
         }
@@ -517,6 +479,36 @@ int modeFourWeighted(uint8_t* backdrop, const uint8_t* source, int count, const 
     return modeFourWeightedAs<Mode, FourForm::truncated>(backdrop, source, count, weights);
 }
 
+// The eight-pixel kernels as the rows choose them (`rows`, the context),
+// and the four-pixel one with its weights: the weights are the rounded
+// ones only where FMA runs them.
+template <ImageEditorBlendMode Mode>
+int modeEightOf(uint8_t* b, const uint8_t* s, int count, const void* context)
+{
+    const auto& rows = *static_cast<const ImageEditorBlendRows*>(context);
+    const ImageEditorOpacityWeights* weights = rows.modeWeights();
+    return weights && canBlendWeighted()
+               ? modeEightRounded<Mode>(b, s, count, *weights)
+               : modeEight<Mode>(b, s, count, rows.opacity(), rows.opaqueTable(), rows.halvesInDoubles());
+}
+
+template <ImageEditorBlendMode Mode>
+int modeFourOf(uint8_t* b, const uint8_t* s, int count, const void* weights)
+{
+    return modeFourWeighted<Mode>(b, s, count, *static_cast<const ImageEditorOpacityWeights*>(weights));
+}
+
+// Hard mix's groups over opaque backdrops through its own kernel, in whole
+// numbers, where they went through the products and the floats, a pixel on
+// its line through the doubles; `others`, the other groups.
+template <ImageEditorBlendMode Mode>
+int hardMixFirst(int (*kernel)(uint8_t*, const uint8_t*, int, const ImageEditorHardMixKernel::Row&), uint8_t* b,
+                 const uint8_t* s, int count, double opacity, const ImageEditorOpacityWeights* weights,
+                 ImageEditorHardMixKernel::OtherGroups others, const void* context)
+{
+    return Mode == M::hardMix ? kernel(b, s, count, {opacity, weights, others, context}) : 0;
+}
+
 #endif
 
 #if defined(NILT_BLEND_ROWS_AVX2)
@@ -571,17 +563,18 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     if constexpr (hasWideProduct(Mode)) {
         const ImageEditorOpacityWeights* weights = rows.modeWeights();
         if (processorHasAvx2()) {
-            // The weights are the rounded ones only where FMA runs them.
-            const int done = weights && canBlendWeighted()
-                                 ? modeEightRounded<Mode>(b, s, count, *weights)
-                                 : modeEight<Mode>(b, s, count, opacity, table, rows.halvesInDoubles());
+            int done = hardMixFirst<Mode>(ImageEditorHardMixKernel::blendWidest, b, s, count, opacity, weights,
+                                          modeEightOf<Mode>, &rows);
+            done += modeEightOf<Mode>(b + 4 * done, s + 4 * done, count - done, &rows);
             b += 4 * done;
             s += 4 * done;
             count -= done;
         } else if (const ImageEditorOpacityWeights* four = weights ? weights
                                                            : full  ? fullOpacityFourWeights()
                                                                    : nullptr) {
-            const int done = modeFourWeighted<Mode>(b, s, count, *four);
+            int done = hardMixFirst<Mode>(ImageEditorHardMixKernel::blendFour, b, s, count, opacity, four,
+                                          modeFourOf<Mode>, four);
+            done += modeFourWeighted<Mode>(b + 4 * done, s + 4 * done, count - done, *four);
             b += 4 * done;
             s += 4 * done;
             count -= done;
@@ -717,8 +710,11 @@ int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uin
 {
     int done = 0;
     visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
-        if constexpr (hasWideProduct(Mode))
-            done = modeFourWeighted<Mode>(backdrop, source, count, weights);
+        if constexpr (hasWideProduct(Mode)) {
+            done = hardMixFirst<Mode>(ImageEditorHardMixKernel::blendFour, backdrop, source, count, weights.opacity,
+                                      &weights, modeFourOf<Mode>, &weights);
+            done += modeFourWeighted<Mode>(backdrop + 4 * done, source + 4 * done, count - done, weights);
+        }
         if constexpr (ImageEditorDodgeBurnKernel::takes(Mode))
             done = ImageEditorDodgeBurnKernel::blendFour(Mode, backdrop, source, count,
                                                          {weights.opacity, opaqueTable, compositePixel<Mode>});

@@ -1,6 +1,7 @@
 #include "BlendRowChecks.h"
 
 #include "render/ImageEditorDodgeBurnKernel.h"
+#include "render/ImageEditorHardMixKernel.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <vector>
 
@@ -405,6 +407,101 @@ TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
     for (const double opacity : {1.0, 0.7})
         EXPECT_EQ(expectFourAtATimeMatches(M::hardMix, opacity, backdrop, source), int(backdrop.size()) / 4 * 4);
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// What hard mix's kernel leaves: blended by the reference, counted.
+struct HardMixLeft {
+    double opacity = 1;
+    int* pixels = nullptr;
+};
+
+int blendLeftByReference(uint8_t* backdrop, const uint8_t* source, int count, const void* context)
+{
+    const auto& left = *static_cast<const HardMixLeft*>(context);
+    auto* b = reinterpret_cast<Pixel*>(backdrop);
+    const auto* s = reinterpret_cast<const Pixel*>(source);
+    for (int i = 0; i < count; ++i)
+        b[i] = reference::composite(M::hardMix, b[i], s[i], left.opacity, 0, 0);
+    *left.pixels += count;
+    return count;
+}
+
+// Hard mix's kernel at each width, run directly (the rows take the widest
+// the processor has): every opaque pair, and sources of many alphas, some
+// of their colour bytes above alpha, over opaque backdrops on and beside
+// the line, between pixels over backdrops it leaves to the caller. At full
+// opacity it leaves no group over an opaque backdrop, below it no group of
+// opaque pairs.
+TEST(BlendRows, HardMixKernelMatchesFormulaAtEachWidth)
+{
+    auto [opaqueBackdrop, opaqueSource] = everyOpaquePair();
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    // The alphas side by side, so that a group holds opaque sources and
+    // others.
+    for (int s = 0; s < 256; ++s) {
+        for (int choice = 0; choice < 9; ++choice) {
+            for (const int as : {1, 2, 64, 127, 128, 200, 254, 255}) {
+                const int line = 255 * (as - std::min(s, as)) / as;
+                const int b = std::array{0, 1, 77, 128, 254, 255, line - 1, line, line + 1}[std::size_t(choice)];
+                if (b < 0 || b > 255)
+                    continue;
+                backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(line & 255), 255});
+                source.push_back(
+                    {uint8_t(s), uint8_t(std::min(s, as) / 2), uint8_t(as - std::min(s, as)), uint8_t(as)});
+            }
+        }
+    }
+    const std::size_t overOpaque = backdrop.size();
+    // Two runs the kernel leaves, one of them at the end, after a group it
+    // takes.
+    for (int i = 0; i < 48; ++i) {
+        const std::size_t at = i < 24 ? std::size_t(40 + i) : backdrop.size();
+        backdrop.insert(backdrop.begin() + std::ptrdiff_t(at), Pixel{uint8_t(i), 9, 3, uint8_t(100 + i)});
+        source.insert(source.begin() + std::ptrdiff_t(at), Pixel{uint8_t(200 - i), 40, uint8_t(i), uint8_t(210 + i)});
+    }
+    using Kernel = int (*)(uint8_t*, const uint8_t*, int, const ImageEditorHardMixKernel::Row&);
+    const std::pair<const char*, Kernel> kernels[] = {{"four", &ImageEditorHardMixKernel::blendFour},
+                                                      {"eight", &ImageEditorHardMixKernel::blendEight},
+                                                      {"sixteen", &ImageEditorHardMixKernel::blendSixteen}};
+    const bool has[] = {__builtin_cpu_supports("sse4.1") != 0, __builtin_cpu_supports("avx2") != 0,
+                        ImageEditorHardMixKernel::hasSixteen()};
+    for (std::size_t k = 0; k < std::size(kernels); ++k) {
+        if (!has[k])
+            continue;
+        const auto& [name, kernel] = kernels[k];
+        const int width = 4 << k;
+        for (const double opacity : {1.0, 0.7, 0.5, 0.14}) {
+            const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+            ASSERT_TRUE(opacity == 1 || weights.narrow);
+            for (const bool opaque : {true, false}) {
+                const std::vector<Pixel>& under = opaque ? opaqueBackdrop : backdrop;
+                const std::vector<Pixel>& over = opaque ? opaqueSource : source;
+                int left = 0;
+                const HardMixLeft context{opacity, &left};
+                std::vector<Pixel> out = under;
+                const int done =
+                    kernel(reinterpret_cast<uint8_t*>(out.data()), reinterpret_cast<const uint8_t*>(over.data()),
+                           int(out.size()), {opacity, &weights, blendLeftByReference, &context});
+                EXPECT_EQ(done, int(out.size()) / width * width) << name;
+                if (opaque || opacity == 1) {
+                    EXPECT_LE(left, opaque ? 0 : int(backdrop.size() - overOpaque) + 3 * width) << name;
+                }
+                int failures = 0;
+                for (std::size_t i = 0; i < std::size_t(done) && failures < 5; ++i) {
+                    const Pixel want = reference::composite(M::hardMix, under[i], over[i], opacity, int(i), 0);
+                    if (out[i] != want) {
+                        ++failures;
+                        ADD_FAILURE() << "hard mix " << name << " at " << opacity << ", backdrop " << describe(under[i])
+                                      << " source " << describe(over[i]) << " expected " << describe(want) << " got "
+                                      << describe(out[i]);
+                    }
+                }
+            }
+        }
+    }
+}
+#endif
 
 // Values that are a half in exact arithmetic round up, in the reference and
 // in every path: one pixel alone (scalar), a long row (the wide kernels),
