@@ -151,6 +151,7 @@ public:
 
 private:
     static constexpr int takingUpMs = 50;
+    static constexpr std::size_t waitersKeptRoomFor = 4;
 
     void abandon() noexcept
     {
@@ -163,6 +164,10 @@ private:
 
     void begin(const QString& status, Work work, Landing landing, bool inBackground, std::uint64_t startedAs)
     {
+        // Room for the waiters a run has (its caller's, a script's call's,
+        // a wait for idleness): a wait registered once the work is under way
+        // then costs no memory, so it is not refused with the work going on.
+        idleWaiters_.reserve(idleWaiters_.size() + waitersKeptRoomFor);
         running_ = true;
         landing_ = landing;
         startedAs_ = startedAs;
