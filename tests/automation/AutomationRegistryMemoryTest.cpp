@@ -198,6 +198,75 @@ TEST(AutomationRegistryMemory, ACallWhoseWorkRunsOnAWorkerIsAnsweredWhicheverAll
     registry.setActiveViewModel(nullptr);
 }
 
+// An undo of a stroke refused memory anywhere in its turn answers the memory
+// message with the layer's pixels as they were, or undoes the stroke: the
+// undo took the layer's bitmap out of the document to write it in place,
+// and memory refused before the write left the layer with none.
+TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
+{
+    auto viewModel = test::makeViewModel(QSizeF(600, 400));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(viewModel.get());
+    const NiltAutomationWireRequest stroke{
+        .token = u"t"_s,
+        .operation = u"call"_s,
+        .name = u"nilt.paint.stroke"_s,
+        .arguments = NiltJSONObject{{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 4.0}, {u"y"_s, 4.0}},
+                                                                NiltJSONObject{{u"x"_s, 590.0}, {u"y"_s, 390.0}}}},
+                                    {u"size"_s, 30.0}}};
+    const NiltAutomationWireRequest undo{
+        .token = u"t"_s, .operation = u"call"_s, .name = u"nilt.history.undo"_s, .arguments = NiltJSONObject{}};
+    onTheTestThread = true;
+    callMemoryOnTheTestThreadOnly = true;
+    // The answer, once the work the call started has landed.
+    const auto call = [&](const NiltAutomationWireRequest& request, long failing) {
+        std::optional<NiltAutomationWireResponse> answer;
+        callMemoryAllocations = 0;
+        callMemoryFailingAllocation = failing;
+        callMemoryArmed = failing >= 0;
+        registry.handle(request, [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+        callMemoryArmed = false;
+        const long made = callMemoryAllocations.load();
+        EXPECT_TRUE(
+            test::waitUntil([&] { return answer.has_value() && !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+        return std::pair{answer.value_or(NiltAutomationWireResponse::failure(u"unanswered"_s)), made};
+    };
+    const auto layerPixels = [&] { return viewModel->document.get().layers.back().image.bitmap.copy(); };
+
+    const QImage unpainted = layerPixels();
+    ASSERT_TRUE(call(stroke, -1).first.ok);
+    const auto [whole, allocations] = call(undo, 0);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_EQ(layerPixels(), unpainted);
+    ASSERT_GT(allocations, 20) << "the sweep reaches into the undo";
+    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+    int failed = 0;
+    for (long n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
+        ASSERT_TRUE(call(stroke, -1).first.ok);
+        const QImage painted = layerPixels();
+        ASSERT_NE(painted, unpainted);
+        const NiltAutomationWireResponse answer = call(undo, n).first;
+        if (answer.ok) {
+            EXPECT_EQ(layerPixels(), unpainted);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
+        ASSERT_EQ(layerPixels(), painted) << "the stroke's pixels kept";
+        // Taken back by hand, when the history still holds the step.
+        if (viewModel->canUndo()) {
+            viewModel->undo();
+            ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+        }
+    }
+    EXPECT_GT(failed, 0);
+    callMemoryOnTheTestThreadOnly = false;
+    onTheTestThread = false;
+    registry.setActiveViewModel(nullptr);
+}
+
 // Work a window runs on its worker that runs short of memory there answers
 // with the reason its status line shows, not that the document closed.
 TEST(AutomationRegistryMemory, WorkShortOfMemoryOnItsWorkerAnswersWhatTheWindowSays)
