@@ -170,8 +170,17 @@ void NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request,
         reply(handle(request));
         return;
     }
-    m_pendingCalls.push_back(
-        {*request.name, request.arguments.value_or(NiltJSONObject{}), std::move(reply), std::move(clientGone)});
+    // A call that cannot even be queued is answered so: let out, the
+    // shortage ended in the window's notification, and the client waited
+    // for an answer that never came.
+    try {
+        m_pendingCalls.push_back({*request.name, request.arguments.value_or(NiltJSONObject{}), reply, clientGone});
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+        reply(NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
+        return;
+    }
     runPendingCalls();
 }
 
@@ -185,11 +194,23 @@ void NiltAutomationRegistry::runPendingCalls()
         // thrown away.
         if (viewModel && ImageEditorBackgroundWork::isRunning(*viewModel)) {
             m_callUnderWay = true;
-            ImageEditorBackgroundWork::whenIdle(*viewModel, [this] {
+            try {
+                ImageEditorBackgroundWork::whenIdle(*viewModel, [this] {
+                    m_callUnderWay = false;
+                    runOnALaterTurn([this] { runPendingCalls(); });
+                });
+                return;
+            } catch (...) {
+                // No wait for the work could be made: left under way, no
+                // landing would ever run the calls in line.
                 m_callUnderWay = false;
-                runOnALaterTurn([this] { runPendingCalls(); });
-            });
-            return;
+                if (!OutOfMemory::is(std::current_exception()))
+                    throw;
+            }
+            PendingCall call = std::move(m_pendingCalls.front());
+            m_pendingCalls.pop_front();
+            call.reply(NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
+            continue;
         }
         PendingCall call = std::move(m_pendingCalls.front());
         m_pendingCalls.pop_front();
@@ -199,8 +220,19 @@ void NiltAutomationRegistry::runPendingCalls()
         }
         // Answered once: by the call, or with the memory message when it ran
         // out of memory before it answered.
-        auto reply = std::make_shared<std::function<void(NiltAutomationWireResponse)>>(std::move(call.reply));
-        auto answered = std::make_shared<bool>(false);
+        std::shared_ptr<std::function<void(NiltAutomationWireResponse)>> reply;
+        std::shared_ptr<bool> answered;
+        try {
+            reply = std::make_shared<std::function<void(NiltAutomationWireResponse)>>(std::move(call.reply));
+            answered = std::make_shared<bool>(false);
+        } catch (...) {
+            if (!OutOfMemory::is(std::current_exception()))
+                throw;
+            // Taken out of the line already, the call is answered here or
+            // never.
+            (reply ? *reply : call.reply)(NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
+            continue;
+        }
         const bool ranShort = ranShortOfMemory(*viewModel, [&] {
             call.reply = [reply, answered](NiltAutomationWireResponse response) {
                 if (!std::exchange(*answered, true))
@@ -234,25 +266,30 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
                     });
         return;
     }
-    NiltAutomationToolOutcome outcome = runTool(call.name, call.arguments, viewModel);
-    if (!ImageEditorBackgroundWork::isRunning(viewModel)) {
-        answerAndGoOn(call.reply,
-                      answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(outcome), viewModel); }));
-        return;
-    }
-    // The call started work in the document (a large layer's gradient or
-    // merge): it answers once that has landed, with what became of it.
-    ImageEditorBackgroundWork::whenLanded(
-        viewModel, [this, held = QPointer<ImageEditorViewModel>(&viewModel), outcome = std::move(outcome),
-                    reply = std::move(call.reply)](ImageEditorBackgroundWork::Outcome landed) mutable {
+    // The call may start work in the document (a large layer's gradient or
+    // merge, a stroke laid on a worker): it answers once that has landed,
+    // with what became of it. The answer's wait is made before the tool
+    // runs: made after, memory refused for it answered that nothing was
+    // changed while the work went on and landed.
+    auto ran = std::make_shared<NiltAutomationToolOutcome>();
+    std::function<void(ImageEditorBackgroundWork::Outcome)> answerOnLanding =
+        [this, held = QPointer<ImageEditorViewModel>(&viewModel), ran,
+         reply = call.reply](ImageEditorBackgroundWork::Outcome landed) {
             const std::optional<QString> error =
                 unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone);
             if (error)
                 answerAndGoOn(reply, NiltAutomationWireResponse::failure(*error));
             else
-                answerAndGoOn(
-                    reply, answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(outcome), *held); }));
-        });
+                answerAndGoOn(reply,
+                              answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(*ran), *held); }));
+        };
+    *ran = runTool(call.name, call.arguments, viewModel);
+    if (!ImageEditorBackgroundWork::isRunning(viewModel)) {
+        answerAndGoOn(call.reply,
+                      answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(*ran), viewModel); }));
+        return;
+    }
+    ImageEditorBackgroundWork::whenLanded(viewModel, std::move(answerOnLanding));
 }
 
 void NiltAutomationRegistry::answerAndGoOn(const std::function<void(NiltAutomationWireResponse)>& reply,

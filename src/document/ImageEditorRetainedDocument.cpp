@@ -17,6 +17,7 @@
 #include "platform/FreshBitmap.h"
 
 #include <QImage>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -467,8 +468,18 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
                 liveAs = std::move(movedAs);
             }
             QImage bitmap = taken ? std::exchange(*taken, QImage()) : QImage();
+            // The live layer goes without its bitmap only while it is written:
+            // memory refused before the write (the readings it is taken back
+            // from, the parts the history keeps of it) gives it back, where the
+            // live document kept none and the layer's pixels went with an undo
+            // that answered that nothing had changed.
+            auto giveBack = qScopeGuard([&] {
+                if (taken)
+                    *taken = std::move(bitmap);
+            });
             std::vector<QRect> written;
             if (taken && writeInPlace(bitmap, *pixels, written, bitmapAs)) {
+                giveBack.dismiss();
                 // Its bytes are no longer those it was found equal to.
                 std::erase_if(equal, [&](const auto& entry) {
                     return entry.second == it->second.bitmap || entry.second == taken;
@@ -480,8 +491,6 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
                     writes.push_back({slot.owner, image.bitmap.cacheKey(), std::move(written)});
                 return;
             }
-            if (taken)
-                *taken = std::move(bitmap);
         }
         std::weak_ptr<const void> alive;
         QImage made = madeAhead ? madeAhead->take(*pixels, alive) : QImage();

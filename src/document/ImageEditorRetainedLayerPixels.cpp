@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -302,13 +303,31 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
     std::vector<QImage> before = largeImageParts(bitmap, rects);
     std::vector<WrittenBlock> blocks;
     blocks.reserve(rects.size());
-    for (std::size_t i = 0; i < rects.size(); ++i)
+    for (std::size_t i = 0; i < rects.size(); ++i) {
         blocks.push_back({rects[i], before.empty() ? bitmap.copy(rects[i]) : std::move(before[i])});
+        // A copy refused memory is a null image: the history would be told
+        // of bytes it could no longer read.
+        if (blocks.back().before.isNull())
+            throw std::bad_alloc();
+    }
     // Not detached: the bits are the bitmap's own.
     uchar* bits = bitmap.bits();
     for (const PixelTiles::Span& part : parts)
         tiles->copyPartTo(part, bits + part.top * stride + part.left, stride);
-    write.finish(blocks);
+    try {
+        write.finish(blocks);
+    } catch (...) {
+        // The history, not told of the bytes written over, still reads them
+        // in the bitmap: they go back as they were, and the caller is left a
+        // bitmap unchanged, not one holding bytes no version of it knows.
+        for (const WrittenBlock& block : blocks) {
+            const std::ptrdiff_t rowBytes = std::ptrdiff_t(block.rect.width()) * pixelBytes;
+            for (int y = 0; y < block.rect.height(); ++y)
+                std::memcpy(bits + (block.rect.top() + y) * stride + std::ptrdiff_t(block.rect.left()) * pixelBytes,
+                            block.before.constScanLine(y), std::size_t(rowBytes));
+        }
+        throw;
+    }
     for (const WrittenBlock& block : blocks)
         written.push_back(block.rect);
     return true;

@@ -614,11 +614,16 @@ bool startPaintStrokeLaidOnAWorker(ImageEditorViewModel& viewModel,
             commitPaintStroke(target, samples, tool, {}, &live);
         });
     };
+    // Whatever becomes of the work, the hold ends on this thread. Made before
+    // the work starts: memory refused for it once the work was under way
+    // told the caller that the stroke ran short of memory, and it landed.
+    std::function<void(ImageEditorBackgroundWork::Outcome)> letGo = [held](ImageEditorBackgroundWork::Outcome) {
+        held->reset();
+    };
     if (!ImageEditorBackgroundWork::start(
             viewModel, L10n::string(QStringLiteral("imageEditor.status.paintStrokeRunning")), std::move(work)))
         return false;
-    // Whatever becomes of the work, the hold ends on this thread.
-    ImageEditorBackgroundWork::whenLanded(viewModel, [held](ImageEditorBackgroundWork::Outcome) { held->reset(); });
+    ImageEditorBackgroundWork::whenLanded(viewModel, std::move(letGo));
     return true;
 }
 

@@ -218,7 +218,13 @@ void Compositor::blendOnto(Canvas& backdrop, const QImage& source, QPoint origin
         return;
     const QImage top = toWorkingFormat(source);
     const ImageEditorBlendRows rows(mode, o, qint64(area.width()) * area.height());
+    // A backdrop another holder shares (the picture a caller passed in) is
+    // copied here, and a source of another format converted: either refused
+    // memory is a null image, whose rows were blended into and read at
+    // address zero. The whole composite fails instead, as for a canvas.
     uint8_t* bits = backdrop.bitmap.bits();
+    if (!bits || top.isNull())
+        throw std::bad_alloc();
     const qsizetype stride = backdrop.bitmap.bytesPerLine();
     const uint8_t* sourceBits = top.constBits();
     const qsizetype sourceStride = top.bytesPerLine();
@@ -289,7 +295,12 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         }
         backdrop.bitmap = std::move(*bitmap);
     }
+    // A shared backdrop's copy refused memory leaves no rows to blend into.
     uint8_t* bits = backdrop.bitmap.bits();
+    if (!bits) {
+        letGo();
+        throw std::bad_alloc();
+    }
     const qsizetype stride = backdrop.bitmap.bytesPerLine();
     BlendPlan plan(pending, known, backdrop.bitmap, fresh, wholeRect());
     const QRect& span = plan.span;

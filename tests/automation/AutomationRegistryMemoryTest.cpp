@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -31,6 +32,11 @@ std::atomic<long> callMemoryFailingAllocation{0}; // 0: none fails
 // on its worker. The letting-go thread, which frees what earlier tests left,
 // is not a pool's and allocates where a failure ends the program.
 std::atomic<bool> workerMemoryArmed{false};
+
+// With it, only the test's own thread counts and fails: the calls' turns,
+// not the work their workers do meanwhile.
+std::atomic<bool> callMemoryOnTheTestThreadOnly{false};
+thread_local bool onTheTestThread = false;
 
 bool onAPoolThread()
 {
@@ -45,7 +51,9 @@ void nilt::test::beforeAllocation(std::size_t, const void* caller)
 {
     if (workerMemoryArmed.load(std::memory_order_relaxed) && onAPoolThread() && nilt::test::allocationIsOurs(caller))
         throw std::bad_alloc();
-    if (callMemoryArmed.load(std::memory_order_relaxed) && nilt::test::allocationIsOurs(caller)
+    if (callMemoryArmed.load(std::memory_order_relaxed)
+        && (onTheTestThread || !callMemoryOnTheTestThreadOnly.load(std::memory_order_relaxed))
+        && nilt::test::allocationIsOurs(caller)
         && callMemoryAllocations.fetch_add(1, std::memory_order_relaxed) + 1
                == callMemoryFailingAllocation.load(std::memory_order_relaxed))
         throw std::bad_alloc();
@@ -124,6 +132,138 @@ TEST(AutomationRegistryMemory, ACallShortOfMemoryAnswersTheMemoryMessageWithTheD
     }
     EXPECT_GT(failed, 0);
     EXPECT_TRUE(call(0).first.ok) << "the next call runs";
+    registry.setActiveViewModel(nullptr);
+}
+
+// A call whose work a window runs on its worker (a stroke given whole) is
+// answered whichever allocation of its turn fails, once its work is done or
+// with the document as it was, and the next call runs. A call that could
+// not be queued, or whose wait for the work could not be made, was never
+// answered; one whose run was refused memory as it started waited for a
+// landing that never came, and so did every call after it.
+TEST(AutomationRegistryMemory, ACallWhoseWorkRunsOnAWorkerIsAnsweredWhicheverAllocationFails)
+{
+    auto viewModel = test::makeViewModel(QSizeF(64, 64));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(viewModel.get());
+    const NiltAutomationWireRequest stroke{
+        .token = u"t"_s,
+        .operation = u"call"_s,
+        .name = u"nilt.paint.stroke"_s,
+        .arguments = NiltJSONObject{{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 4.0}, {u"y"_s, 4.0}},
+                                                                NiltJSONObject{{u"x"_s, 60.0}, {u"y"_s, 50.0}}}},
+                                    {u"size"_s, 6.0}}};
+    onTheTestThread = true;
+    callMemoryOnTheTestThreadOnly = true;
+    // The allocations of the call's own turn, not of the landing after it.
+    const auto call = [&](long failing) {
+        std::optional<NiltAutomationWireResponse> answer;
+        callMemoryAllocations = 0;
+        callMemoryFailingAllocation = failing;
+        callMemoryArmed = true;
+        registry.handle(stroke, [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+        callMemoryArmed = false;
+        const long made = callMemoryAllocations.load();
+        const bool answered = test::waitUntil([&] { return answer.has_value(); });
+        return std::tuple{answered, std::move(answer), made};
+    };
+
+    const auto [ran, whole, allocations] = call(0);
+    ASSERT_TRUE(ran && whole->ok) << "the stroke is answered";
+    ASSERT_GT(allocations, 20) << "the sweep reaches into the tool";
+    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+    int failed = 0;
+    for (long n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
+        const std::size_t history = viewModel->document.get().history.size();
+        const auto [answered, answer, made] = call(n);
+        ASSERT_TRUE(answered);
+        EXPECT_FALSE(ImageEditorBackgroundWork::isRunning(*viewModel)) << "answered before its work landed";
+        if (answer->ok) {
+            EXPECT_EQ(viewModel->document.get().history.size(), history + 1);
+            // Taken back, so that the history never reaches its bound.
+            viewModel->undo();
+            ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(answer->error.value_or(QString()).toStdString(), outOfMemory.toStdString());
+        EXPECT_EQ(viewModel->document.get().history.size(), history) << "the memory message says nothing changed";
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_TRUE(std::get<1>(call(0))->ok) << "the next call runs";
+    callMemoryOnTheTestThreadOnly = false;
+    onTheTestThread = false;
+    registry.setActiveViewModel(nullptr);
+}
+
+// An undo of a stroke refused memory anywhere in its turn answers the memory
+// message with the layer's pixels as they were, or undoes the stroke: the
+// undo took the layer's bitmap out of the document to write it in place,
+// and memory refused before the write left the layer with none.
+TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
+{
+    auto viewModel = test::makeViewModel(QSizeF(600, 400));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(viewModel.get());
+    const NiltAutomationWireRequest stroke{
+        .token = u"t"_s,
+        .operation = u"call"_s,
+        .name = u"nilt.paint.stroke"_s,
+        .arguments = NiltJSONObject{{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 4.0}, {u"y"_s, 4.0}},
+                                                                NiltJSONObject{{u"x"_s, 590.0}, {u"y"_s, 390.0}}}},
+                                    {u"size"_s, 30.0}}};
+    const NiltAutomationWireRequest undo{
+        .token = u"t"_s, .operation = u"call"_s, .name = u"nilt.history.undo"_s, .arguments = NiltJSONObject{}};
+    onTheTestThread = true;
+    callMemoryOnTheTestThreadOnly = true;
+    // The answer, once the work the call started has landed.
+    const auto call = [&](const NiltAutomationWireRequest& request, long failing) {
+        std::optional<NiltAutomationWireResponse> answer;
+        callMemoryAllocations = 0;
+        callMemoryFailingAllocation = failing;
+        callMemoryArmed = failing >= 0;
+        registry.handle(request, [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+        callMemoryArmed = false;
+        const long made = callMemoryAllocations.load();
+        EXPECT_TRUE(
+            test::waitUntil([&] { return answer.has_value() && !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+        return std::pair{answer.value_or(NiltAutomationWireResponse::failure(u"unanswered"_s)), made};
+    };
+    const auto layerPixels = [&] { return viewModel->document.get().layers.back().image.bitmap.copy(); };
+
+    const QImage unpainted = layerPixels();
+    ASSERT_TRUE(call(stroke, -1).first.ok);
+    const auto [whole, allocations] = call(undo, 0);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_EQ(layerPixels(), unpainted);
+    ASSERT_GT(allocations, 20) << "the sweep reaches into the undo";
+    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+    int failed = 0;
+    for (long n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
+        ASSERT_TRUE(call(stroke, -1).first.ok);
+        const QImage painted = layerPixels();
+        ASSERT_NE(painted, unpainted);
+        const NiltAutomationWireResponse answer = call(undo, n).first;
+        if (answer.ok) {
+            EXPECT_EQ(layerPixels(), unpainted);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
+        ASSERT_EQ(layerPixels(), painted) << "the stroke's pixels kept";
+        // Taken back by hand, when the history still holds the step.
+        if (viewModel->canUndo()) {
+            viewModel->undo();
+            ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+        }
+    }
+    EXPECT_GT(failed, 0);
+    callMemoryOnTheTestThreadOnly = false;
+    onTheTestThread = false;
     registry.setActiveViewModel(nullptr);
 }
 

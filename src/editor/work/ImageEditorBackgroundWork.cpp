@@ -119,6 +119,55 @@ public:
 
     void start(const QString& status, Work work, Landing landing, bool inBackground, std::uint64_t startedAs)
     {
+        // Memory refused before the work is under way (a status, the
+        // subscription, the work's own holder) or by work run at once leaves
+        // no run behind: one marked as running with no worker to land it held
+        // the document still for ever, and whoever waited for its landing (a
+        // script's call) was never answered. The caller hears the shortage.
+        try {
+            begin(status, std::move(work), landing, inBackground, startedAs);
+        } catch (...) {
+            if (running_ && !(claimed_ && claimed_->claimed.load()))
+                abandon();
+            throw;
+        }
+    }
+
+    // Runs the work here unless a pool thread has begun it, then waits for
+    // it to end. Work that gives way is landed by whatever comes next, often
+    // within the turn it started in: its pool thread is given a moment to
+    // take it up, so that what it makes (a layer's fresh pages) is made
+    // there rather than by the window's thread.
+    void waitForWork()
+    {
+        if (landing_ == Landing::givesWay) {
+            QDeadlineTimer taken(takingUpMs);
+            while (!claimed_->claimed.load() && !taken.hasExpired())
+                QThread::usleep(200);
+        }
+        claimed_->runOnce();
+        watcher_.waitForFinished();
+    }
+
+private:
+    static constexpr int takingUpMs = 50;
+    static constexpr std::size_t waitersKeptRoomFor = 4;
+
+    void abandon() noexcept
+    {
+        running_ = false;
+        claimed_.reset();
+        finished_ = {};
+        subscription_.reset();
+        writes_ = 0;
+    }
+
+    void begin(const QString& status, Work work, Landing landing, bool inBackground, std::uint64_t startedAs)
+    {
+        // Room for the waiters a run has (its caller's, a script's call's,
+        // a wait for idleness): a wait registered once the work is under way
+        // then costs no memory, so it is not refused with the work going on.
+        idleWaiters_.reserve(idleWaiters_.size() + waitersKeptRoomFor);
         running_ = true;
         landing_ = landing;
         startedAs_ = startedAs;
@@ -145,25 +194,6 @@ public:
             claimed_->runOnce();
         }
     }
-
-    // Runs the work here unless a pool thread has begun it, then waits for
-    // it to end. Work that gives way is landed by whatever comes next, often
-    // within the turn it started in: its pool thread is given a moment to
-    // take it up, so that what it makes (a layer's fresh pages) is made
-    // there rather than by the window's thread.
-    void waitForWork()
-    {
-        if (landing_ == Landing::givesWay) {
-            QDeadlineTimer taken(takingUpMs);
-            while (!claimed_->claimed.load() && !taken.hasExpired())
-                QThread::usleep(200);
-        }
-        claimed_->runOnce();
-        watcher_.waitForFinished();
-    }
-
-private:
-    static constexpr int takingUpMs = 50;
 
     void land()
     {
@@ -195,8 +225,15 @@ private:
         // work runs again from the copies it took, whoever waits for it
         // hearing of the run that lands.
         if (threw && shortOfMemory && !stale && retry && ImageEditorMemoryShortage::madeRoom(&viewModel_)) {
-            start(status_, std::move(retry), landing_, true, startedAs_);
-            return;
+            try {
+                start(status_, std::move(retry), landing_, true, startedAs_);
+                return;
+            } catch (...) {
+                // Refused again as it starts: the run ends short of memory,
+                // its waiters told, as it would have without the room made.
+                if (!OutOfMemory::is(std::current_exception()))
+                    throw;
+            }
         }
         if (threw) {
             outcome = Outcome::failed;

@@ -1,5 +1,6 @@
 #include "support/AddressSpaceCap.h"
 #include "support/EventLoopSupport.h"
+#include "support/ReplacedAllocation.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -23,6 +24,21 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// While above zero, counts down this thread's allocations made by our own
+// code; the one that brings it to zero fails. Every other test leaves it at
+// zero.
+thread_local int workAllocationsBeforeFailing = 0;
+
+} // namespace
+
+void nilt::test::beforeAllocation(std::size_t, const void* caller)
+{
+    if (workAllocationsBeforeFailing > 0 && nilt::test::allocationIsOurs(caller) && --workAllocationsBeforeFailing == 0)
+        throw std::bad_alloc();
+}
 
 namespace nilt {
 namespace {
@@ -111,6 +127,54 @@ TEST(BackgroundWork, WorkShortOfMemoryWhileTheHistoryHoldsStepsRunsAgainOnceTheO
     EXPECT_EQ(tries->load(), 3);
     EXPECT_EQ(viewModel->undoStack.size(), 1u); // 4, then 2, then 1
     EXPECT_EQ(viewModel->documentLevel.historyStepsLetGoForMemory.get(), 3);
+}
+
+// Memory refused at any of the allocations a start makes: the start fails
+// with the shortage and leaves nothing running, or the run it began lands.
+// A run marked as running before its work was handed on stayed so for ever,
+// with no worker to land it: the window held still under its status, and a
+// script's call waiting for the landing was never answered.
+TEST(BackgroundWork, AStartRefusedMemoryLeavesNoRunThatNeverLands)
+{
+    auto viewModel = test::makeViewModel();
+    for (const bool inBackground : {true, false}) {
+        Work::setRunsInBackground(*viewModel, inBackground);
+        for (const Work::Landing landing :
+             {Work::Landing::editsDocument, Work::Landing::givesWay, Work::Landing::reportsOutcome}) {
+            SCOPED_TRACE(testing::Message() << (inBackground ? "in the background, " : "at once, ") << int(landing));
+            int refusals = 0;
+            for (int failing = 1;; ++failing) {
+                bool landed = false;
+                bool refused = false;
+                workAllocationsBeforeFailing = failing;
+                try {
+                    ASSERT_TRUE(Work::start(
+                        *viewModel, QStringLiteral("Working"),
+                        [&landed] { return Work::Finish([&landed](ImageEditorViewModel&) { landed = true; }); },
+                        landing));
+                } catch (const std::bad_alloc&) {
+                    refused = true;
+                }
+                const bool reachedEveryAllocation = workAllocationsBeforeFailing > 0;
+                workAllocationsBeforeFailing = 0;
+                if (refused) {
+                    ++refusals;
+                    EXPECT_FALSE(Work::isRunning(*viewModel)) << "allocation " << failing;
+                    std::optional<Work::Outcome> heard;
+                    Work::whenLanded(*viewModel, [&heard](Work::Outcome outcome) { heard = outcome; });
+                    EXPECT_TRUE(heard.has_value()) << "allocation " << failing;
+                } else {
+                    ASSERT_TRUE(test::waitUntil([&] { return !Work::isRunning(*viewModel); }))
+                        << "allocation " << failing;
+                    EXPECT_TRUE(landed) << "allocation " << failing;
+                }
+                Work::finishRunning(*viewModel);
+                if (reachedEveryAllocation)
+                    break;
+            }
+            EXPECT_GT(refusals, 0) << "no allocation of the start was refused";
+        }
+    }
 }
 
 // Once a run has landed, from its worker or from a wait for it, nothing of
