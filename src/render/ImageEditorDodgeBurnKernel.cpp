@@ -205,9 +205,10 @@ struct SixteenOps {
 // at least 1, rounded as the whole number over at most 255 it is, and
 // dodge's end (s = 255) put in the bytes afterwards, by a compare that gives
 // the alpha bytes too (burn's, s = 0, is its numerator's 0). Ops has the
-// operations of one vector width, its target isa.
+// operations of one vector width, its target isa; the first Vectors of the
+// three vectors of lanes are worked out, the others' bytes left at 0.
 #define NILT_OPAQUE_BYTES(name, isa)                                                                                   \
-    template <ImageEditorBlendMode Mode, typename Ops, typename I>                                                     \
+    template <ImageEditorBlendMode Mode, typename Ops, typename I, int Vectors = 3>                                    \
     __attribute__((target(isa), always_inline)) inline I name(I dst, I src)                                            \
     {                                                                                                                  \
         const I ones = Ops::bytes(char(0xFF));                                                                         \
@@ -238,7 +239,9 @@ struct SixteenOps {
         const float base = Mode == M::vividLight ? 127.5f : 255.0f;                                                    \
         const auto up = Ops::floats(base * (1 + nearHalf));                                                            \
         I r[3];                                                                                                        \
-        for (int k = 0; k < 3; ++k) {                                                                                  \
+        for (int k = Vectors; k < 3; ++k)                                                                              \
+            r[k] = Ops::zero();                                                                                        \
+        for (int k = 0; k < Vectors; ++k) {                                                                            \
             const I lanes = Ops::lanes(k);                                                                             \
             const auto quotient = Ops::quotient(Ops::toFloats(Ops::shuffle(numerator, lanes)),                         \
                                                 Ops::toFloats(Ops::shuffle(divisor, lanes)));                          \
@@ -388,6 +391,8 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
     // Held here, where the stores to the backdrop could reach the row and
     // made the loop read the table's address again for every byte.
     const uint8_t* const table = row.opaqueTable;
+    // The bytes of the third vector of colour lanes.
+    constexpr int tableBytes[4] = {10, 12, 13, 14};
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
@@ -396,7 +401,18 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         // As eightAtATime, the table read a byte at a time.
         if (_mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && (full || table)) {
-            if (full) {
+            if (full && table) {
+                // The last four colour bytes from the table, by scalar loads
+                // and stores in units the floats leave idle, where a third
+                // vector of floats took a layer a twentieth longer (the last
+                // eight from the table, a fifth longer).
+                int index[4];
+                for (int j = 0; j < 4; ++j)
+                    index[j] = b[tableBytes[j]] << 8 | s[tableBytes[j]];
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytesFour<Mode, FourOps, __m128i, 2>(dst, src));
+                for (int j = 0; j < 4; ++j)
+                    b[tableBytes[j]] = table[index[j]];
+            } else if (full) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueFour<Mode>(dst, src));
             } else {
                 for (int c = 0; c < 16; ++c) {

@@ -223,9 +223,91 @@ __attribute__((target("avx2,fma"))) unsigned eight(uint8_t* backdrop, const uint
     return halves;
 }
 
+// At full opacity four pixels take their bytes exactly, from whole numbers,
+// with no lane left at a half. With d the divisor (dodge's As − s', burn's
+// s', vivid light's 2s' or 2 (As − s')) and m the numerator over it,
+// clamped (dodge's min(255 d, b As), burn's max(0, 255 d − (255 − b) As)),
+// B = m / d and 255 × the value is b (255 − As) + As m / d: the value is
+// N / D with N = b (255 − As) d + As m and D = 255 d. A divisor of 0 is
+// taken as 1 with m at B's end (255 d for dodge, 0 for burn), which gives
+// the clear pixels (As = 0) b too. As d ≤ As and m ≤ 255 d, N ≤ 65025 As,
+// and u = N + ⌊D / 2⌋ is below 2²⁴: exact in floats, as D is. The byte,
+// N / D with its half up, is ⌊u / D⌋; where u / D is no whole number it is
+// at least 1 / D ≥ 1 / 65025 below the next, more than the division's
+// rounding error (half a unit in the last place, 2⁻¹⁷ below 256), so the
+// division's quotient truncated is that floor. The formula's doubles land
+// within 1e-9 of N / D, which is a half exactly or at least 1 / 130050
+// from one (every b, s and As tried through the kernel gives the formula's
+// byte). Against the floats, their margin's checks and their opaque
+// sources' own rounding, a layer of semi-transparent pixels took a fifth
+// less time.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("sse4.1"))) unsigned fourAtFull(uint8_t* backdrop, const uint8_t* source)
+{
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(backdrop));
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all255 = _mm_set1_epi32(255);
+    const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m128i underOpaque = _mm_cmpeq_epi32(_mm_srli_epi32(dst, 24), all255);
+    const __m128i alphas = _mm_shuffle_epi8(src, alphaShuffle);
+    const __m128i sClamped = _mm_min_epu8(src, alphas);
+    const __m128i rest = _mm_sub_epi8(alphas, sClamped);
+    // The divisors in bytes: vivid light's 2s' is below As where it burns,
+    // its 2 (As − s') at most As where it dodges.
+    __m128i divisors = rest;
+    __m128i burns = zero;
+    if constexpr (Mode == M::colorBurn) {
+        divisors = sClamped;
+    } else if constexpr (Mode == M::vividLight) {
+        burns = _mm_xor_si128(_mm_cmpeq_epi8(_mm_max_epu8(sClamped, rest), sClamped), _mm_set1_epi8(char(0xFF)));
+        const __m128i half = _mm_blendv_epi8(rest, sClamped, burns);
+        divisors = _mm_add_epi8(half, half);
+    }
+    __m128i r[3];
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) {
+        const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(colourLanes[k].data()));
+        const __m128i b = _mm_shuffle_epi8(dst, lanes);
+        const __m128i as =
+            _mm_shuffle_epi8(src, _mm_load_si128(reinterpret_cast<const __m128i*>(alphaLanes[k].data())));
+        const __m128i d = _mm_shuffle_epi8(divisors, lanes);
+        const __m128i none = _mm_cmpeq_epi32(d, zero);
+        const __m128i divisor = _mm_sub_epi32(d, none);
+        const __m128i scaled = _mm_mullo_epi32(divisor, all255);
+        // Dodge's numerator at its end where d is 0 by the unsigned minimum
+        // with all bits set, burn's put at 0 there.
+        const __m128i t = _mm_mullo_epi32(b, as);
+        const __m128i dodged = _mm_min_epu32(scaled, _mm_or_si128(t, none));
+        __m128i m = dodged;
+        if constexpr (Mode != M::colorDodge) {
+            // (255 − b) As, as 255 As − b As.
+            const __m128i w = _mm_sub_epi32(_mm_mullo_epi32(as, all255), t);
+            const __m128i burned = _mm_andnot_si128(none, _mm_max_epi32(_mm_sub_epi32(scaled, w), zero));
+            m = Mode == M::colorBurn
+                    ? burned
+                    : _mm_blendv_epi8(
+                        dodged, burned,
+                        _mm_shuffle_epi8(burns, _mm_load_si128(reinterpret_cast<const __m128i*>(maskLanes[k].data()))));
+        }
+        const __m128i n = _mm_add_epi32(_mm_mullo_epi32(_mm_mullo_epi32(b, _mm_sub_epi32(all255, as)), divisor),
+                                        _mm_mullo_epi32(as, m));
+        const __m128i u = _mm_add_epi32(n, _mm_srli_epi32(scaled, 1));
+        r[k] = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(u), _mm_cvtepi32_ps(scaled)));
+    }
+    const __m128i values = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[2]));
+    const __m128i pixels =
+        _mm_or_si128(_mm_shuffle_epi8(values, _mm_load_si128(reinterpret_cast<const __m128i*>(pixelBytes.data()))),
+                     _mm_set1_epi32(int(0xFF000000u)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop), _mm_blendv_epi8(dst, pixels, underOpaque));
+    return 0;
+}
+
 template <ImageEditorBlendMode Mode>
 __attribute__((target("sse4.1"))) unsigned four(uint8_t* backdrop, const uint8_t* source, const Row& row)
 {
+    if (row.opacity >= 1)
+        return fourAtFull<Mode>(backdrop, source);
     const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(backdrop));
     const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
     const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);

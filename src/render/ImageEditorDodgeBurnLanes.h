@@ -18,7 +18,7 @@ namespace nilt::ImageEditorDodgeBurnKernel {
 // for the floats to round it as the formula does: those bytes are left at
 // the floats' guess, for the caller to mend.
 unsigned overOpaqueEight(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, const Row& row);
-// Four pixels with SSE4.1, the same.
+// Four pixels with SSE4.1, the same; at full opacity no byte is left.
 unsigned overOpaqueFour(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, const Row& row);
 #endif
 

@@ -303,9 +303,14 @@ TEST(BlendRows, EveryModeMatchesFormulaAtFullOpacityOverManyAlphaPairs)
             }
         }
     }
+    // And through the four-pixel kernel of processors without AVX2, whose
+    // dividing modes take whole numbers alone at full opacity.
+    const bool four = __builtin_cpu_supports("sse4.1");
     for (const M mode : allCases<M>()) {
         if (mode != M::dissolve) {
             expectModeRowMatches(mode, 1, 1, backdrop, source);
+            if (four)
+                expectFourAtATimeMatches(mode, 1, backdrop, source);
             continue;
         }
         // A pixel dissolve leaves out keeps even invalid backdrop bytes.
