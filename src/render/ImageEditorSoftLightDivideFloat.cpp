@@ -99,6 +99,10 @@ constexpr bool scalarBeside = false;
 // the form its bytes allow (see opaqueChannel), where the table is not
 // first: floats first took 29 ms against 19.
 constexpr bool sidesByChannel = false;
+// The table's red and green bytes of a pixel stored as one pair: fewer
+// stores beside the loads (a twentieth off the run, where with AVX2 the
+// extra steps cost more than they gave).
+constexpr bool pairedStores = true;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels)
@@ -240,6 +244,7 @@ constexpr bool gathers = true;
 // the table by scalar loads and stores (see pairsFromTable).
 constexpr bool scalarBeside = true;
 constexpr bool sidesByChannel = true;
+constexpr bool pairedStores = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p)
 {
@@ -400,6 +405,7 @@ constexpr bool gathers = false;
 // table: beside them those took 20 ms against 12.
 constexpr bool scalarBeside = false;
 constexpr bool sidesByChannel = true;
+constexpr bool pairedStores = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm512_loadu_si512(p); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels) { _mm512_storeu_si512(p, pixels); }
