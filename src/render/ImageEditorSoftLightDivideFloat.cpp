@@ -95,6 +95,14 @@ constexpr bool gathers = false;
 // Groups of opaque pairs take the table first (bytesFromTable), so none is
 // left beside.
 constexpr bool scalarBeside = false;
+// Soft light's groups of opaque pairs at full opacity work each channel in
+// the form its bytes allow (see opaqueChannel), where the table is not
+// first: floats first took 29 ms against 19.
+constexpr bool sidesByChannel = false;
+// The table's red and green bytes of a pixel stored as one pair: fewer
+// stores beside the loads (a twentieth off the run, where with AVX2 the
+// extra steps cost more than they gave).
+constexpr bool pairedStores = true;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels)
@@ -145,6 +153,18 @@ constexpr bool scalarBeside = false;
 [[gnu::always_inline]] inline I truncate(F value) { return _mm_cvttps_epi32(value); }
 [[gnu::always_inline]] inline I nearestInts(F value) { return _mm_cvtps_epi32(value); }
 [[gnu::always_inline]] inline I addInts(I a, I b) { return _mm_add_epi32(a, b); }
+[[gnu::always_inline]] inline I subInts(I a, I b) { return _mm_sub_epi32(a, b); }
+// The top bit of each byte, byte i at bit i; channelBits marks channel 0 of
+// each pixel, colourBits all three colour channels.
+using ByteBits = unsigned;
+constexpr ByteBits channelBits = 0x1111;
+constexpr ByteBits colourBits = 0x7777;
+[[gnu::always_inline]] inline ByteBits topBits(I bytes) { return unsigned(_mm_movemask_epi8(bytes)); }
+// The top bit set in each byte of 64 or more.
+[[gnu::always_inline]] inline I fromSixtyFour(I bytes)
+{
+    return _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(64)), bytes);
+}
 [[gnu::always_inline]] inline F add(F a, F b) { return _mm_add_ps(a, b); }
 [[gnu::always_inline]] inline F sub(F a, F b) { return _mm_sub_ps(a, b); }
 [[gnu::always_inline]] inline F mul(F a, F b) { return _mm_mul_ps(a, b); }
@@ -223,6 +243,8 @@ constexpr bool gathers = true;
 // Soft light takes every group of opaque pairs after a float group from
 // the table by scalar loads and stores (see pairsFromTable).
 constexpr bool scalarBeside = true;
+constexpr bool sidesByChannel = true;
+constexpr bool pairedStores = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p)
 {
@@ -282,6 +304,15 @@ constexpr bool scalarBeside = true;
 [[gnu::always_inline]] inline I truncate(F value) { return _mm256_cvttps_epi32(value); }
 [[gnu::always_inline]] inline I nearestInts(F value) { return _mm256_cvtps_epi32(value); }
 [[gnu::always_inline]] inline I addInts(I a, I b) { return _mm256_add_epi32(a, b); }
+[[gnu::always_inline]] inline I subInts(I a, I b) { return _mm256_sub_epi32(a, b); }
+using ByteBits = unsigned;
+constexpr ByteBits channelBits = 0x11111111;
+constexpr ByteBits colourBits = 0x77777777;
+[[gnu::always_inline]] inline ByteBits topBits(I bytes) { return unsigned(_mm256_movemask_epi8(bytes)); }
+[[gnu::always_inline]] inline I fromSixtyFour(I bytes)
+{
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, _mm256_set1_epi8(64)), bytes);
+}
 [[gnu::always_inline]] inline F add(F a, F b) { return _mm256_add_ps(a, b); }
 [[gnu::always_inline]] inline F sub(F a, F b) { return _mm256_sub_ps(a, b); }
 [[gnu::always_inline]] inline F mul(F a, F b) { return _mm256_mul_ps(a, b); }
@@ -373,6 +404,8 @@ constexpr bool gathers = false;
 // Sixteen float lanes cost less than sixteen pixels' scalar reads of the
 // table: beside them those took 20 ms against 12.
 constexpr bool scalarBeside = false;
+constexpr bool sidesByChannel = true;
+constexpr bool pairedStores = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm512_loadu_si512(p); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels) { _mm512_storeu_si512(p, pixels); }
@@ -410,6 +443,15 @@ constexpr bool scalarBeside = false;
 [[gnu::always_inline]] inline I truncate(F value) { return _mm512_cvttps_epi32(value); }
 [[gnu::always_inline]] inline I nearestInts(F value) { return _mm512_cvtps_epi32(value); }
 [[gnu::always_inline]] inline I addInts(I a, I b) { return _mm512_add_epi32(a, b); }
+[[gnu::always_inline]] inline I subInts(I a, I b) { return _mm512_sub_epi32(a, b); }
+using ByteBits = uint64_t;
+constexpr ByteBits channelBits = 0x1111111111111111u;
+constexpr ByteBits colourBits = 0x7777777777777777u;
+[[gnu::always_inline]] inline ByteBits topBits(I bytes) { return _mm512_movepi8_mask(bytes); }
+[[gnu::always_inline]] inline I fromSixtyFour(I bytes)
+{
+    return _mm512_movm_epi8(_mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(64)));
+}
 [[gnu::always_inline]] inline F add(F a, F b) { return _mm512_add_ps(a, b); }
 [[gnu::always_inline]] inline F sub(F a, F b) { return _mm512_sub_ps(a, b); }
 [[gnu::always_inline]] inline F mul(F a, F b) { return _mm512_mul_ps(a, b); }

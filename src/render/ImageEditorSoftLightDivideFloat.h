@@ -29,7 +29,7 @@ int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* s
                   const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles);
 
 // Eight pixels on AVX2 with FMA; with the table, soft light takes each group
-// of opaque pairs after a float group from it.
+// of opaque pairs after a float group (at full opacity, after two) from it.
 int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
                 const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles);
 

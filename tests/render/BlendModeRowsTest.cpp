@@ -162,6 +162,14 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
             }
         }
     }
+    // Every backdrop byte under every source byte of the darker side in all
+    // three channels at once, which the pairs above never have.
+    for (int b = 0; b < 256; ++b) {
+        for (int s = 0; s < 128; ++s) {
+            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+            source.push_back({uint8_t(s), uint8_t(s ^ 0x25), uint8_t(127 - s), 255});
+        }
+    }
     int widths = 0;
     for (const Lanes lanes : {Lanes::sse41, Lanes::four, Lanes::eight}) {
         Pixel probe{0, 0, 0, 255};
