@@ -2,6 +2,8 @@
 
 #include "render/ImageEditorBlendLeftovers.h"
 
+#include <cstring>
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define NILT_HAVE_HSL_FLOAT_LANES 1
