@@ -190,6 +190,7 @@ template <int bits>
     return _mm256_srai_epi32(a, bits);
 }
 [[gnu::always_inline]] inline Floats floored(Floats a) { return _mm256_floor_ps(a); }
+[[gnu::always_inline]] inline Floats ceiled(Floats a) { return _mm256_ceil_ps(a); }
 [[gnu::always_inline]] inline Ints equalFloats(Floats a, Floats b)
 {
     return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_EQ_OQ));
@@ -355,6 +356,7 @@ template <int bits>
     return _mm_srai_epi32(a, bits);
 }
 [[gnu::always_inline]] inline Floats floored(Floats a) { return _mm_floor_ps(a); }
+[[gnu::always_inline]] inline Floats ceiled(Floats a) { return _mm_ceil_ps(a); }
 [[gnu::always_inline]] inline Ints equalFloats(Floats a, Floats b) { return _mm_castps_si128(_mm_cmpeq_ps(a, b)); }
 
 #include "render/ImageEditorHslFloatGroup.inc"
@@ -529,7 +531,7 @@ int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
         if constexpr (full)
-            return sse41::blendRunInWords<Mode, Mode != M::saturation>(backdrop, source, count, doubles);
+            return sse41::blendRunInWords<Mode, true>(backdrop, source, count, doubles);
         else
             return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
     });
