@@ -191,10 +191,10 @@ template <int bits>
 }
 [[gnu::always_inline]] inline Floats floored(Floats a) { return _mm256_floor_ps(a); }
 [[gnu::always_inline]] inline Floats ceiled(Floats a) { return _mm256_ceil_ps(a); }
-[[gnu::always_inline]] inline Ints equalFloats(Floats a, Floats b)
-{
-    return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_EQ_OQ));
-}
+[[gnu::always_inline]] inline Ints equalWords(Ints a, Ints b) { return _mm256_cmpeq_epi16(a, b); }
+[[gnu::always_inline]] inline Ints smallestWords(Ints a, Ints b) { return _mm256_min_epi16(a, b); }
+// The lower four words of each 128-bit lane, sign-extended.
+[[gnu::always_inline]] inline Ints lowSignedWords(Ints a) { return _mm256_srai_epi32(_mm256_unpacklo_epi16(a, a), 16); }
 
 #include "render/ImageEditorHslFloatGroup.inc"
 #include "render/ImageEditorHslOpaqueWords.inc"
@@ -357,7 +357,10 @@ template <int bits>
 }
 [[gnu::always_inline]] inline Floats floored(Floats a) { return _mm_floor_ps(a); }
 [[gnu::always_inline]] inline Floats ceiled(Floats a) { return _mm_ceil_ps(a); }
-[[gnu::always_inline]] inline Ints equalFloats(Floats a, Floats b) { return _mm_castps_si128(_mm_cmpeq_ps(a, b)); }
+[[gnu::always_inline]] inline Ints equalWords(Ints a, Ints b) { return _mm_cmpeq_epi16(a, b); }
+[[gnu::always_inline]] inline Ints smallestWords(Ints a, Ints b) { return _mm_min_epi16(a, b); }
+// The lower four words, sign-extended.
+[[gnu::always_inline]] inline Ints lowSignedWords(Ints a) { return _mm_cvtepi16_epi32(a); }
 
 #include "render/ImageEditorHslFloatGroup.inc"
 #include "render/ImageEditorHslOpaqueWords.inc"
