@@ -2,6 +2,8 @@
 
 #include "render/ImageEditorBlendLeftovers.h"
 
+#include <cstring>
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define NILT_HAVE_HSL_FLOAT_LANES 1
@@ -188,10 +190,11 @@ template <int bits>
     return _mm256_srai_epi32(a, bits);
 }
 [[gnu::always_inline]] inline Floats floored(Floats a) { return _mm256_floor_ps(a); }
-[[gnu::always_inline]] inline Ints equalFloats(Floats a, Floats b)
-{
-    return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_EQ_OQ));
-}
+[[gnu::always_inline]] inline Floats ceiled(Floats a) { return _mm256_ceil_ps(a); }
+[[gnu::always_inline]] inline Ints equalWords(Ints a, Ints b) { return _mm256_cmpeq_epi16(a, b); }
+[[gnu::always_inline]] inline Ints smallestWords(Ints a, Ints b) { return _mm256_min_epi16(a, b); }
+// The lower four words of each 128-bit lane, sign-extended.
+[[gnu::always_inline]] inline Ints lowSignedWords(Ints a) { return _mm256_srai_epi32(_mm256_unpacklo_epi16(a, a), 16); }
 
 #include "render/ImageEditorHslFloatGroup.inc"
 #include "render/ImageEditorHslOpaqueWords.inc"
@@ -353,7 +356,11 @@ template <int bits>
     return _mm_srai_epi32(a, bits);
 }
 [[gnu::always_inline]] inline Floats floored(Floats a) { return _mm_floor_ps(a); }
-[[gnu::always_inline]] inline Ints equalFloats(Floats a, Floats b) { return _mm_castps_si128(_mm_cmpeq_ps(a, b)); }
+[[gnu::always_inline]] inline Floats ceiled(Floats a) { return _mm_ceil_ps(a); }
+[[gnu::always_inline]] inline Ints equalWords(Ints a, Ints b) { return _mm_cmpeq_epi16(a, b); }
+[[gnu::always_inline]] inline Ints smallestWords(Ints a, Ints b) { return _mm_min_epi16(a, b); }
+// The lower four words, sign-extended.
+[[gnu::always_inline]] inline Ints lowSignedWords(Ints a) { return _mm_cvtepi16_epi32(a); }
 
 #include "render/ImageEditorHslFloatGroup.inc"
 #include "render/ImageEditorHslOpaqueWords.inc"
@@ -527,7 +534,7 @@ int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
         if constexpr (full)
-            return sse41::blendRunInWords<Mode, Mode != M::saturation>(backdrop, source, count, doubles);
+            return sse41::blendRunInWords<Mode, true>(backdrop, source, count, doubles);
         else
             return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
     });
