@@ -782,9 +782,13 @@ BENCHMARK(BM_DocumentCompositeManyLayersBetweenPixels)
 // Thousands of semi-transparent strips of 1024 x 64 at one place over the
 // background, normal at full opacity but every 16th at 90 %: the runs of
 // fifteen between those reach over enough of a row to be carried through a
-// stack (no run of 256² layers over a 4096² canvas does: their pieces are
-// too short for one). Nothing hides anything. Held equal as for the other
-// documents; "usLayer" as for the stacked layers.
+// stack where a row goes on its own (no run of 256² layers over a 4096²
+// canvas does: their pieces are too short for one), though rows under this
+// many go layer by layer over a few at once. Nothing hides anything. Each
+// strip is a bitmap of its own, 256 KB: 2.6 GB at 10,000, whose bytes alone
+// took 124 ms to read once on one core (13 ms at 1,000), the floor of any
+// composite of them. Held equal as for the other documents; "usLayer" as for
+// the stacked layers.
 const ImageEditorDocument& stackedGroupsDocument(int layers)
 {
     static std::optional<ImageEditorDocument> document;

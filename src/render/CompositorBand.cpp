@@ -59,16 +59,28 @@ void blendNormal(bool fresh, uint8_t* backdrop, const RowLayer& layer, int first
 // eight rows at once 59 / 220 ms, sixteen 48 / 153, 32 45 / 153.
 constexpr std::size_t deepestRowByRow = 1024;
 constexpr int rowsBlendedTogether = 16;
+// So are the rows under fewer layers whose rows over one canvas row hold
+// this many pixels (512 KB) or more: the read-ahead of the next row's
+// layer pixels, asked for as a row goes out, no longer stays in the core's
+// caches until that row comes, and each layer row, a page of its own, is
+// met again only after all the others. A thousand strips of 1024 x 64 at
+// one place, semi-transparent, one core: 40 ms row by row, 17 together.
+constexpr qint64 mostPixelsRowByRow = qint64(1) << 17;
 
 } // namespace
 
-bool blendsRowsTogether(std::span<const RowLayer> layers, std::span<const RowGroup> groups, std::size_t opaqueRuns,
-                        bool copiesBottom)
+bool blendsRowsTogether(std::span<const RowLayer> layers, std::size_t opaqueRuns, bool copiesBottom)
 {
-    return layers.size() >= deepestRowByRow && opaqueRuns == 0
-           && std::ranges::none_of(groups, [](const RowGroup& group) { return group.way == GroupWay::stack; })
-           && std::all_of(layers.begin() + (copiesBottom ? 1 : 0), layers.end(),
-                          [](const RowLayer& layer) { return layer.line != nullptr; });
+    if (opaqueRuns != 0
+        || !std::all_of(layers.begin() + (copiesBottom ? 1 : 0), layers.end(),
+                        [](const RowLayer& layer) { return layer.line != nullptr; }))
+        return false;
+    if (layers.size() >= deepestRowByRow)
+        return true;
+    qint64 pixels = 0;
+    for (const RowLayer& layer : layers)
+        pixels += std::max(0, layer.reach.end - layer.reach.first);
+    return pixels >= mostPixelsRowByRow;
 }
 
 std::size_t rowGroups(const std::vector<RowLayer>& layers, bool copiesBottom, int spanWidth,
@@ -669,7 +681,7 @@ void CompositorBand::walkRows()
         if (!planned)
             plan(here, opaqueHere, y, [](std::size_t) { return false; });
         planned = false;
-        if (blendsRowsTogether(here, groups, opaqueHere, copiesBottom)) {
+        if (blendsRowsTogether(here, opaqueHere, copiesBottom)) {
             int end = y;
             opaqueHere = blendRowsTogether(y, end);
             y = end - 1;

@@ -25,18 +25,19 @@ struct BlendPlan;
 std::size_t rowGroups(const std::vector<RowLayer>& layers, bool copiesBottom, int spanWidth,
                       std::vector<RowGroup>& groups, std::vector<char>& oneByOne);
 
-// Whether rows whose layers are those of a row with `layers` over it, in
-// `groups`, are blended layer by layer over a few rows at once rather than
-// row by row: for a stack thousands deep, each row blended through all of
-// it read a row of every layer before the next row came back to the first,
-// so the next rows of a layer, asked for as its row was blended, were gone
-// from the caches again by then. Only where no group is a stack, every layer
-// but the copied bottom one (`copiesBottom`) has its row's pixels (a fill
-// laid by its runs has none) and none of the row's `opaqueRuns` (as its plan
-// is told) hides what lies under it: blended layer by layer, every layer is
-// read over its reach.
-bool blendsRowsTogether(std::span<const RowLayer> layers, std::span<const RowGroup> groups, std::size_t opaqueRuns,
-                        bool copiesBottom);
+// Whether rows whose layers are those of a row with `layers` over it are
+// blended layer by layer over a few rows at once rather than row by row:
+// under a stack thousands deep, or layers whose rows over one canvas row
+// are more than the caches hold, each row blended through all of them read
+// a row of every layer before the next row came back to the first, so the
+// next rows of a layer, asked for as its row was blended, were gone from the
+// caches again by then. A run of normal layers at full opacity that a row
+// by row walk carries through a stack goes layer by layer too, the same
+// bytes. Only where every layer but the copied bottom one (`copiesBottom`)
+// has its row's pixels (a fill laid by its runs has none) and none of the
+// row's `opaqueRuns` (as its plan is told) hides what lies under it: blended
+// layer by layer, every layer is read over its reach.
+bool blendsRowsTogether(std::span<const RowLayer> layers, std::size_t opaqueRuns, bool copiesBottom);
 
 // One band of rows of a blend of the waiting layers, walked down by one
 // thread in its room: each row's layers taken in a row ahead, the row's plan,

@@ -374,6 +374,30 @@ std::vector<ImageEditorLayer> deepScaledStack(QSize whole)
     return layers;
 }
 
+// Strips nearly as wide as the canvas, none of their pixels opaque, normal
+// at full opacity in runs of fifteen with one at 90 % between: a few dozen
+// rows where enough of them lie over each other to be blended over rows
+// together, each run of fifteen a stack where a row goes on its own, and the
+// rows above and below, under fewer, row by row.
+std::vector<ImageEditorLayer> wideStrips(QSize whole)
+{
+    std::vector<ImageEditorLayer> layers{pixelLayer(whole, {0, 0}, 90)};
+    for (int i = 0; i < 170; ++i) {
+        const QSize size(whole.width() - 40 - i % 5 * 8, 24 + i % 9);
+        ImageEditorLayer layer =
+            pixelLayer(size, {20 + i % 5 * 4, 300 + i % 23 * 3}, 2000 + uint32_t(i), M::normal, i % 16 == 15 ? 0.9 : 1);
+        QImage bitmap = layer.image.bitmap;
+        for (int y = 0; y < bitmap.height(); ++y) {
+            uint8_t* p = bitmap.scanLine(y);
+            for (int x = 0; x < bitmap.width(); ++x)
+                p[4 * x + 3] = std::min(p[4 * x + 3], uint8_t(254));
+        }
+        layer.image = PlatformImage(bitmap);
+        layers.push_back(std::move(layer));
+    }
+    return layers;
+}
+
 std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
 {
     ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
@@ -450,6 +474,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"hundreds of small layers over an opaque bottom layer", many},
         {"a stack over a thousand deep over a few dozen rows", deepStack(whole)},
         {"a stack of scaled layers over a thousand deep over a few dozen rows", deepScaledStack(whole)},
+        {"hundreds of wide semi-transparent strips over the same rows", wideStrips(whole)},
         {"hundreds of small layers, no bottom layer to copy", scattered(whole, 300, 53)},
         {"hundreds of narrow layers, opaque blocks among them", narrow},
         {"masked layers among hundreds of small ones", someMasked},

@@ -112,58 +112,50 @@ TEST(CompositorBand, RowGroupsHoldNoMoreThanAStackCarries)
 }
 
 // Rows are blended layer by layer over a few at once only under a stack
-// thousands deep whose layers go alone or one after the other (the copied
-// bottom one, those of other modes or opacities, normal ones at full opacity
-// between them, laid apart or not), none carried through a stack nor a fill
-// laid by its runs (which has no row of pixels), and where no opaque run
-// hides what lies under it. The copied bottom layer need not reach the row.
-TEST(CompositorBand, OnlyRowsUnderADeepStackOfLayersBlendedApartAreBlendedTogether)
+// thousands deep or under layers whose rows over a canvas row hold more
+// pixels than a row by row walk keeps in the caches (the copied bottom one,
+// those of other modes or opacities and the runs of normal layers at full
+// opacity among them, laid apart or not, whatever way their row would take
+// them), none of them a fill laid by its runs (which has no row of pixels),
+// and where no opaque run hides what lies under it. The copied bottom layer
+// need not reach the row.
+TEST(CompositorBand, OnlyRowsUnderDeepOrWideLayersWithRowsOfPixelsAreBlendedTogether)
 {
-    const auto groupsOf = [](std::size_t layers, std::size_t stacked) {
-        std::vector<RowGroup> groups{{0, 1, GroupWay::oneAfterAnother, true}};
-        for (std::size_t p = 1; p < layers;) {
-            const std::size_t end = p == 500 ? std::min(layers, p + stacked) : p + 1;
-            groups.push_back({p, end, p % 9 == 0 || end > p + 1 ? GroupWay::oneAfterAnother : GroupWay::alone, false});
-            p = end;
-        }
-        return groups;
-    };
     const uint8_t pixels[4]{};
     const struct {
         const char* name;
         std::size_t layers;
-        std::size_t stacked;
+        int width;
         std::size_t opaqueRuns;
         bool bottomOffItsRows;
         bool aFillByRuns;
         bool together;
     } cases[] = {
-        {"hundreds deep", 1000, 1, 0, false, false, false},
-        {"thousands deep", 3000, 1, 0, false, false, true},
-        {"thousands deep, the copied bottom layer off the row", 3000, 1, 0, true, false, true},
-        {"thousands deep, a fill laid by its runs among them", 3000, 1, 0, false, true, false},
-        {"thousands deep, normal layers at full opacity one after another", 3000, 2, 0, false, false, true},
-        {"thousands deep, an opaque run hiding what lies under it", 3000, 2, 1, false, false, false},
+        {"hundreds deep, narrow", 1000, 10, 0, false, false, false},
+        {"thousands deep, narrow", 3000, 10, 0, false, false, true},
+        {"thousands deep, the copied bottom layer off the row", 3000, 10, 0, true, false, true},
+        {"thousands deep, a fill laid by its runs among them", 3000, 10, 0, false, true, false},
+        {"thousands deep, an opaque run hiding what lies under it", 3000, 10, 1, false, false, false},
+        {"hundreds deep, wide", 200, 1024, 0, false, false, true},
+        {"hundreds deep, wide, an opaque run hiding what lies under it", 200, 1024, 1, false, false, false},
+        {"a few, as wide as a large canvas", 20, 4096, 0, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<RowLayer> layers(c.layers);
-        for (RowLayer& layer : layers)
-            layer.line = pixels;
+        for (std::size_t p = 0; p < layers.size(); ++p) {
+            layers[p] = bandRowLayer(uint32_t(p), 0, c.width, true);
+            layers[p].line = pixels;
+        }
         layers[0].line = c.bottomOffItsRows ? nullptr : pixels;
-        layers[700].line = c.aFillByRuns ? nullptr : pixels;
-        const std::vector<RowGroup> groups = groupsOf(c.layers, c.stacked);
-        EXPECT_EQ(compositing::blendsRowsTogether(layers, groups, c.opaqueRuns, true), c.together);
+        layers[c.layers / 2].line = c.aFillByRuns ? nullptr : pixels;
+        EXPECT_EQ(compositing::blendsRowsTogether(layers, c.opaqueRuns, true), c.together);
     }
     std::vector<RowLayer> layers(3000);
     for (RowLayer& layer : layers)
         layer.line = pixels;
-    std::vector<RowGroup> withStack = groupsOf(3000, 2);
-    EXPECT_TRUE(compositing::blendsRowsTogether(layers, withStack, 0, true));
-    withStack[500].way = GroupWay::stack;
-    EXPECT_FALSE(compositing::blendsRowsTogether(layers, withStack, 0, true));
     layers[0].line = nullptr;
-    EXPECT_FALSE(compositing::blendsRowsTogether(layers, groupsOf(3000, 1), 0, false))
+    EXPECT_FALSE(compositing::blendsRowsTogether(layers, 0, false))
         << "a bottom layer blended, not copied, has its row";
 }
 
