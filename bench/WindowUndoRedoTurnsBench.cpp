@@ -1,7 +1,8 @@
 // What a user stepping back and forth through a long history of strokes on
 // a large document feels in a real editor window: the longest turn of the
-// event loop on an undo, on a redo and on the release of a stroke, each with
-// the turns after it until the window is idle. The document holds `layers`
+// event loop on an undo, on a redo, on the release of a stroke and on the
+// oldest steps let go for memory, each with the turns after it until the
+// window is idle. The document holds `layers`
 // full-canvas layers; the selected one on top is clear but for its strokes,
 // so its bounds are read over the whole bitmap. The navigator (its line of
 // the selection's bounds among its readouts) and the history panel, forty
@@ -78,6 +79,10 @@ void BM_WindowUndoRedoTurns(benchmark::State& state)
         }
         stroke.take(editor.stroke(strokes++));
     }
+    // Short of memory, the oldest half of the steps goes, and the history
+    // brush's source with the first of them: its marker moves down the rows.
+    Turn lettingGo = bench::timedTurn([&] { (void)editor.model.letGoOfOldestStepsToMakeRoom(); });
+    lettingGo.take(UndoRedoWindow::longestTurnFor(400));
     const auto report = [&](const char* name, const Turn& turn) {
         state.counters[std::string(name) + "_ms"] = turn.wall;
         state.counters[std::string(name) + "_cpu_ms"] = turn.cpu;
@@ -87,6 +92,7 @@ void BM_WindowUndoRedoTurns(benchmark::State& state)
     report("undo", undo);
     report("redo", redo);
     report("stroke_release", stroke);
+    report("letting_go", lettingGo);
     state.counters["history_rows"] = double(editor.model.document.get().history.size());
 }
 BENCHMARK(BM_WindowUndoRedoTurns)->ArgNames({"layers"})->Args({20})->Iterations(3)->Unit(benchmark::kMillisecond);
