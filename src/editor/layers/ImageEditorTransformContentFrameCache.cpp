@@ -117,6 +117,17 @@ void ImageEditorTransformContentFrameCache::remember(const ImageEditorLayer& lay
     entries_[Key::of(layer)].visible = visible;
 }
 
+void ImageEditorTransformContentFrameCache::rememberPixels(const ImageEditorLayer& layer,
+                                                           const std::optional<QRect>& pixels)
+{
+    entries_.insert(Key::of(layer), Measured{visiblePixelBounds(layer.image, pixels), pixels});
+}
+
+bool ImageEditorTransformContentFrameCache::knows(const ImageEditorLayer& layer) const
+{
+    return entries_.contains(Key::of(layer));
+}
+
 void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocumentLayers& layers)
 {
     if (entries_.empty())

@@ -50,6 +50,10 @@ public:
     // Takes the box of the layer's current image as measured elsewhere (on
     // the worker that made the image), so that it is not scanned here.
     void remember(const ImageEditorLayer& layer, std::optional<QRectF> visible);
+    // Takes the pixel box of the layer's current bitmap as scanned elsewhere.
+    void rememberPixels(const ImageEditorLayer& layer, const std::optional<QRect>& pixels);
+    // Whether the box of the layer's current image is known without a scan.
+    [[nodiscard]] bool knows(const ImageEditorLayer& layer) const;
     // Forgets every entry that is not of one of these layers with its
     // current image, when it is time to (see above).
     void retainOnly(const ImageEditorDocumentLayers& layers);

@@ -225,6 +225,41 @@ TEST(PanelsRestUi, HistoryRowsLeftAsTheyWereAreKeptThroughAJumpAnUndoAndARedo)
     expectRows();
 }
 
+// The oldest steps let go for memory take the history brush's default
+// source with them: its marker moves down the rows already built, where
+// the whole list was made again (87 ms over 44 rows on a real display).
+TEST(PanelsRestUi, TheFillSourceMovedByLettingGoOfStepsMovesItsMarkerInTheRowsBuilt)
+{
+    PanelsRestUiDockFixture f;
+    ImageEditorViewModel& vm = f.vm();
+    for (int i = 0; i < 3; ++i)
+        ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
+    settle();
+    const auto history = vm.document.get().history;
+    ASSERT_EQ(history.size(), 4u);
+    const auto marker = [&](const QUuid& id) {
+        return f.await<QToolButton>(QStringLiteral("image-editor-history-fill-source-") + idText(id));
+    };
+    ASSERT_TRUE(isHistoryFillSourceEntry(vm, history[0].id));
+    std::vector<QPointer<QToolButton>> built;
+    for (const ImageEditorHistoryEntry& entry : history)
+        built.emplace_back(marker(entry.id));
+    const QString source = marker(history[0].id)->text();
+    const QString other = marker(history[1].id)->text();
+    ASSERT_NE(source, other);
+
+    ASSERT_GT(vm.letGoOfOldestStepsToMakeRoom(), 0u);
+    settle();
+    ASSERT_FALSE(isHistoryFillSourceEntry(vm, history[0].id));
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(marker(history[i].id), built[i].data()) << "the row was made again";
+        const bool isSource = isHistoryFillSourceEntry(vm, history[i].id);
+        EXPECT_EQ(marker(history[i].id)->text(), isSource ? source : other);
+        EXPECT_EQ(marker(history[i].id)->property("historyFillSource").toBool(), isSource);
+    }
+}
+
 // A row made from a style sheet of its own (the row, its marker, its
 // button) had each sheet parsed and matched for that widget alone as it was
 // polished: some 0.4 ms a row, 6-9 ms to bring back ten rows after a

@@ -73,10 +73,12 @@ void restyle(QWidget* widget, const char* property, const QVariant& value)
 
 // The marker choosing a row as the history brush's source, filled and in the
 // accent when it is the source.
+QString fillSourceGlyph(bool isFillSource) { return isFillSource ? QStringLiteral("●") : QStringLiteral("○"); }
+
 QToolButton* fillSourceButton(bool isFillSource, const QString& rowTitle, const QString& name)
 {
     QToolButton* button =
-        glyphButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
+        glyphButton(fillSourceGlyph(isFillSource),
                     L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), rowTitle), name);
     button->setProperty(fillSourceProperty, isFillSource);
     return button;
@@ -246,9 +248,11 @@ bool ImageEditorHistoryPanel::updateEntryRowsInPlace(const std::vector<EntryRow>
     // and the current state, where the list built anew made every row and
     // its style sheets again (6-8 ms a jump over a few dozen entries).
     std::size_t kept = 0;
+    // The history brush's source moves in place too: letting go of the
+    // oldest steps for memory moves it off the first row, which rebuilt the
+    // whole list (44 rows, 9 ms offscreen and 87 ms on a real display).
     while (kept < entries.size() && kept < builtEntries_.size() && entries[kept].id == builtEntries_[kept].id
-           && entries[kept].title == builtEntries_[kept].title
-           && entries[kept].isFillSource == builtEntries_[kept].isFillSource)
+           && entries[kept].title == builtEntries_[kept].title)
         ++kept;
     // Each row taken out of the window walks its focus chain, and each one
     // added to the list shown is polished alone as it shows (twice what a
@@ -266,7 +270,7 @@ bool ImageEditorHistoryPanel::updateEntryRowsInPlace(const std::vector<EntryRow>
     }
     builtEntries_.resize(kept);
     for (std::size_t i = 0; i < kept; ++i)
-        showEntryState(builtEntries_[i], entries[i].selected, entries[i].isCurrent);
+        showEntryState(builtEntries_[i], entries[i]);
     for (std::size_t i = kept; i < entries.size(); ++i) {
         builtEntries_.push_back(entryRow(entries[i]));
         // Before the stretch at the end.
@@ -329,10 +333,10 @@ ImageEditorHistoryPanel::EntryRow ImageEditorHistoryPanel::entryRow(const EntryR
     auto* layout = new QHBoxLayout(row.frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QToolButton* source = fillSourceButton(entry.isFillSource, entry.title,
-                                           QStringLiteral("image-editor-history-fill-source-") + uuidText(id));
-    connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceEntry(viewModel, id); });
-    layout->addWidget(source);
+    row.source = fillSourceButton(entry.isFillSource, entry.title,
+                                  QStringLiteral("image-editor-history-fill-source-") + uuidText(id));
+    connect(row.source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceEntry(viewModel, id); });
+    layout->addWidget(row.source);
     row.body = new QPushButton(entryBodyText(entry.title, entry.isCurrent));
     row.body->setObjectName(QStringLiteral("image-editor-history-entry-") + uuidText(id));
     row.body->setFlat(true);
@@ -349,16 +353,21 @@ ImageEditorHistoryPanel::EntryRow ImageEditorHistoryPanel::entryRow(const EntryR
     return row;
 }
 
-void ImageEditorHistoryPanel::showEntryState(EntryRow& row, bool selected, bool isCurrent)
+void ImageEditorHistoryPanel::showEntryState(EntryRow& row, const EntryRow& entry)
 {
-    if (row.selected != selected)
-        restyle(row.frame, rowSelectedProperty, selected);
-    if (row.isCurrent != isCurrent) {
-        row.body->setText(entryBodyText(row.title, isCurrent));
-        row.restore->setEnabled(!isCurrent);
+    if (row.selected != entry.selected)
+        restyle(row.frame, rowSelectedProperty, entry.selected);
+    if (row.isCurrent != entry.isCurrent) {
+        row.body->setText(entryBodyText(row.title, entry.isCurrent));
+        row.restore->setEnabled(!entry.isCurrent);
     }
-    row.selected = selected;
-    row.isCurrent = isCurrent;
+    if (row.isFillSource != entry.isFillSource) {
+        row.source->setText(fillSourceGlyph(entry.isFillSource));
+        restyle(row.source, fillSourceProperty, entry.isFillSource);
+    }
+    row.selected = entry.selected;
+    row.isCurrent = entry.isCurrent;
+    row.isFillSource = entry.isFillSource;
 }
 
 } // namespace nilt

@@ -38,19 +38,20 @@ private:
         bool selected = false;
         bool isCurrent = false;
         QWidget* frame = nullptr;
+        QToolButton* source = nullptr;
         QPushButton* body = nullptr;
         QToolButton* restore = nullptr;
     };
 
     void rebuildRows();
     // Brings the entry rows built to `entries` in place where only their
-    // highlight or the current state moved, or a few rows came or went at
-    // the end; false, with nothing changed, where the list must be built
+    // highlight, the current state or the history brush's source moved, or
+    // a few rows came or went at the end; false, with nothing changed, where the list must be built
     // anew.
     bool updateEntryRowsInPlace(const std::vector<EntryRow>& entries);
     QWidget* snapshotRow(const QUuid& id, const QString& name, bool selected, bool isFillSource);
     EntryRow entryRow(const EntryRow& entry);
-    static void showEntryState(EntryRow& row, bool selected, bool isCurrent);
+    static void showEntryState(EntryRow& row, const EntryRow& entry);
 
     ImageEditorView& editorView_;
     QLabel* summary_;

@@ -7,6 +7,7 @@
 #include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformContentFramesOnAWorker.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
@@ -187,6 +188,19 @@ void ImageEditorNavigatorPanel::refreshPointerReadout()
     infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
 }
 
+void ImageEditorNavigatorPanel::refreshObjectBounds()
+{
+    const ImageEditorViewModel& viewModel = editorView_.viewModel();
+    // A gesture's moving box is read as it is, with no scan.
+    if (!viewModel.liveEdit.movingObjectPreviewFrame.get()
+        && measureSelectedTransformContentOnAWorker(viewModel, this, [panel = QPointer(this)] {
+               if (panel)
+                   panel->refreshObjectBounds();
+           }))
+        return;
+    infoLines_[objectBounds]->setText(transformInfoText(viewModel));
+}
+
 void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
@@ -306,7 +320,7 @@ void ImageEditorNavigatorPanel::refresh()
     histogram_->refresh(summary);
     infoLines_[canvasSize]->setText(viewModel.canvasSizeText());
     infoLines_[selectionBounds]->setText(selectionBoundsText(viewModel));
-    infoLines_[objectBounds]->setText(transformInfoText(viewModel));
+    refreshObjectBounds();
     refreshPointerReadout();
     infoLines_[channelAverage]->setText(histogramSelectedChannelAverageText(viewModel, summary));
     infoLines_[statistics]->setText(histogramStatisticsText(viewModel, summary));

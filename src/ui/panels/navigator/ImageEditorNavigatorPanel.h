@@ -37,6 +37,9 @@ public:
     void refreshPointerReadout();
 
 private:
+    // The selection's bounds line; kept as it is while a large image it
+    // frames is measured on a worker, and set once that lands.
+    void refreshObjectBounds();
     void summarizeSelectedLayerOnAWorker();
     // Samples the whole composite for its histogram on a worker: some 20 ms
     // of the window's thread on a 4096 × 4096 canvas, in the turn the
