@@ -140,21 +140,28 @@ bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
                             });
 }
 
-// `hold`, when given, lives until the step made on a worker has landed.
-void keepUntilLanded(ImageEditorViewModel& viewModel, std::shared_ptr<ImageEditorLentDocument::Hold> hold)
+// Whether the step was made on a worker; `hold`, when given, lives until it
+// has landed. The wait is made before the work starts: made after, memory
+// refused for it answered that the step ran short of memory while it went
+// on and landed, its hold let go under it.
+bool stepsOnAWorkerHeld(ImageEditorViewModel& viewModel, Direction direction,
+                        const std::shared_ptr<ImageEditorLentDocument::Hold>& hold)
 {
+    std::function<void(ImageEditorBackgroundWork::Outcome)> keep;
     if (hold)
-        ImageEditorBackgroundWork::whenIdle(viewModel, [hold = std::move(hold)] {});
+        keep = [hold](ImageEditorBackgroundWork::Outcome) {};
+    if (!stepsOnAWorker(viewModel, direction))
+        return false;
+    if (keep)
+        ImageEditorBackgroundWork::whenLanded(viewModel, std::move(keep));
+    return true;
 }
 
 // The step, on a worker when its bitmaps take one.
 void stepNow(ImageEditorViewModel& viewModel, Direction direction, std::shared_ptr<ImageEditorLentDocument::Hold> hold)
 {
-    if (!stepsOnAWorker(viewModel, direction)) {
+    if (!stepsOnAWorkerHeld(viewModel, direction, hold))
         stepStacks(viewModel, direction, nullptr);
-        return;
-    }
-    keepUntilLanded(viewModel, std::move(hold));
 }
 
 // Bitmaps of a megabyte or more: what a reading of a lent copy would keep
@@ -265,10 +272,8 @@ void step(ImageEditorViewModel& viewModel, Direction direction, Asked asked)
     std::shared_ptr<ImageEditorLentDocument::Hold> hold = heldLargeBitmaps(large);
     // A step made on a worker lands once its bitmaps are made, the reading
     // mostly over by then.
-    if (stepsOnAWorker(viewModel, direction)) {
-        keepUntilLanded(viewModel, std::move(hold));
+    if (stepsOnAWorkerHeld(viewModel, direction, hold))
         return;
-    }
     // Only the bitmaps the step writes hold it up: a step that gives the
     // large layers back as they are (an opacity's) lands now.
     if (mayWait && hold && ImageEditorLentDocument::isReadAfterGivingUp(large)
