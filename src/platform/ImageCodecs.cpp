@@ -195,7 +195,7 @@ std::expected<QByteArray, ImageCodecError> encodePNGAtLevel(const QImage& image,
         return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, QStringLiteral("not stoppable")));
     QImage prepared = straightForWriting(image);
     if (prepared.isNull())
-        return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, QStringLiteral("out of memory")));
+        return std::unexpected(ImageCodecError::outOfMemory(ImageFileFormat::png));
     const int compression = zlibLevel < 0 ? -1 : (std::clamp(zlibLevel, 0, 9) * 91 + 8) / 9;
     return encodeWithQt(std::move(prepared), ImageFileFormat::png, -1, compression);
 }
