@@ -270,9 +270,7 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
     if (std::isnan(quality))
         return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("the quality is not a number")));
     const int percent = *checkedRounded<int>(std::clamp(quality, 0.0, 1.0) * 100);
-    const auto outOfMemory = [&] {
-        return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("out of memory")));
-    };
+    const auto outOfMemory = [&] { return std::unexpected(ImageCodecError::outOfMemory(format)); };
 
     switch (format) {
     case ImageFileFormat::png:
