@@ -53,23 +53,42 @@ void stepStacks(ImageEditorViewModel& viewModel, Direction direction, ImageEdito
         undoing ? viewModel.undoTransactionState.redoThemes : viewModel.undoTransactionState.undoThemes;
     if (from.empty())
         return;
-    const ImageEditorRetainedDocument retained = std::move(from.back());
+    // What may be refused memory comes before the step is taken.
+    const QSizeF previousCanvasSize = viewModel.document.get().canvasSize;
+    const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
+    ImageEditorNiltThemeUndoState theme = viewModel.currentThemeUndoState();
+    ImageEditorRetainedDocument retained = std::move(from.back());
     from.pop_back();
 
     viewModel.optionClickLayerIsolationSnapshot.reset();
     viewModel.optionClickLayerIsolationTargetID.reset();
     viewModel.documentLevel.lastDocumentLayerCompState = nullptr;
     viewModel.liveEdit.clearTransformReferencePoint();
-    ImageEditorNiltThemeUndoState theme = viewModel.currentThemeUndoState();
-    if (!fromThemes.empty()) {
-        theme = std::move(fromThemes.back());
+    const bool themeTaken = !fromThemes.empty();
+    if (themeTaken) {
+        std::swap(theme, fromThemes.back());
         fromThemes.pop_back();
     }
-    const QSizeF previousCanvasSize = viewModel.document.get().canvasSize;
-    const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
-    to.push_back(viewModel.document.get());
-    toThemes.push_back(viewModel.currentThemeUndoState());
-    viewModel.restoreOverLiveDocument(retained, to.back(), madeAhead);
+    // Refused memory before the document is restored, the step goes back
+    // where it was taken from, in the room it left: moved onto the other
+    // stack with the document left as it was, the step was lost for undo
+    // and a redo would have given back the document it never left.
+    const std::size_t toDepth = to.size();
+    const std::size_t toThemesDepth = toThemes.size();
+    try {
+        to.push_back(viewModel.document.get());
+        toThemes.push_back(viewModel.currentThemeUndoState());
+        viewModel.restoreOverLiveDocument(retained, to.back(), madeAhead);
+    } catch (...) {
+        while (to.size() > toDepth)
+            to.pop_back();
+        while (toThemes.size() > toThemesDepth)
+            toThemes.pop_back();
+        from.push_back(std::move(retained));
+        if (themeTaken)
+            fromThemes.push_back(std::move(theme));
+        throw;
+    }
     viewModel.workspace.niltComponentTheme = theme.theme;
     viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
     syncExportSettingsAfterSlicesChange(viewModel, previousSlices);

@@ -204,7 +204,8 @@ TEST(AutomationRegistryMemory, ACallWhoseWorkRunsOnAWorkerIsAnsweredWhicheverAll
 // and memory refused before the write left the layer with none. On a canvas
 // whose undo is made on a worker, memory refused for the wait that holds
 // the layers still until it lands answered the memory message, and the
-// undo landed after it.
+// undo landed after it. Refused memory as the document was restored, the
+// step was moved to the redo side all the same.
 TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
 {
     const struct {
@@ -260,6 +261,8 @@ TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
             ASSERT_TRUE(std::get<0>(call(stroke, -1)).ok);
             const QImage painted = layerPixels();
             ASSERT_NE(painted, unpainted);
+            const std::size_t undoable = viewModel->undoStack.size();
+            const std::size_t redoable = viewModel->redoStack.size();
             const NiltAutomationWireResponse answer = std::get<0>(call(undo, n));
             if (answer.ok) {
                 EXPECT_EQ(layerPixels(), unpainted);
@@ -268,6 +271,10 @@ TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
             ++failed;
             EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
             ASSERT_EQ(layerPixels(), painted) << "the stroke's pixels kept";
+            // The history may have let its oldest steps go to make room;
+            // the step is never moved to the redo side undone.
+            EXPECT_LE(viewModel->undoStack.size(), undoable);
+            EXPECT_EQ(viewModel->redoStack.size(), redoable) << "the step not moved without its undo";
             // Taken back by hand, when the history still holds the step.
             if (viewModel->canUndo()) {
                 viewModel->undo();
