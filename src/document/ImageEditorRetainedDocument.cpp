@@ -343,6 +343,35 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
     return restored;
 }
 
+namespace {
+
+// A live bitmap a restore wrote in place, given back to its layer with the
+// bytes of the version it held (`was`) written back over those of `is`;
+// as a version made again when it cannot be written back, and, refused
+// that too, as it was written, the layer keeping a bitmap at least.
+void writeBackInPlace(QImage& live, QImage written, const std::shared_ptr<const Pixels>& was, const Pixels* is) noexcept
+{
+    try {
+        if (was) {
+            std::vector<QRect> rects;
+            if (writeInPlace(written, *was, rects, is)) {
+                ImageEditorRetainedRegistry::rememberWrittenOver(written, was);
+                live = std::move(written);
+                return;
+            }
+            if (QImage made = restoredImage(was); !made.isNull()) {
+                live = std::move(made);
+                return;
+            }
+        }
+    } catch (...) {
+        // Refused memory again: the bitmap as written is what is left.
+    }
+    live = std::move(written);
+}
+
+} // namespace
+
 ImageEditorDocument
 ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
                                                  std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites,
@@ -411,7 +440,25 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         }
     };
     ImageEditorRetainedRegistry::settleAfterRestore();
-    ImageEditorDocument restored = state.fieldsWithSelectedLayerIDs();
+    std::optional<ImageEditorDocument> restored(state.fieldsWithSelectedLayerIDs());
+    // The live bitmaps written in place so far, each with the version it
+    // held: a restore refused memory after one was written writes it back,
+    // so that the live document is the one it was, not one whose layers
+    // lost their pixels with the restored document, or hold undone bytes
+    // beside those it kept. Room made first: noted once written, a layer
+    // is noted without asking for memory.
+    struct WrittenInPlace {
+        QImage* live = nullptr;
+        QImage written;
+        std::shared_ptr<const Pixels> was;
+        const Pixels* is = nullptr;
+    };
+    std::vector<WrittenInPlace> writtenInPlace;
+    writtenInPlace.reserve(replaced.size());
+    const auto retainedAsShared = [&](const Pixels* pixels) {
+        const auto at = std::ranges::find_if(replacedAs, [&](const auto& each) { return each.get() == pixels; });
+        return at == replacedAs.end() ? std::shared_ptr<const Pixels>() : *at;
+    };
     const auto restoreImage = [&](const Slot& slot, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels,
                                   std::size_t k) {
         if (!pixels) {
@@ -478,8 +525,10 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
                     *taken = std::move(bitmap);
             });
             std::vector<QRect> written;
+            std::shared_ptr<const Pixels> was = bitmapAs ? retainedAsShared(bitmapAs) : nullptr;
             if (taken && writeInPlace(bitmap, *pixels, written, bitmapAs)) {
                 giveBack.dismiss();
+                writtenInPlace.push_back({taken, bitmap, std::move(was), pixels.get()});
                 // Its bytes are no longer those it was found equal to.
                 std::erase_if(equal, [&](const auto& entry) {
                     return entry.second == it->second.bitmap || entry.second == taken;
@@ -497,10 +546,19 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         image.bitmap = restoredImage(pixels, std::move(made), alive);
         noteReplaced(slot, image.bitmap, k);
     };
-    restoreRetainedLayers(restored, state, live.layers, span, back, restoreImage, madeAhead);
+    try {
+        restoreRetainedLayers(*restored, state, live.layers, span, back, restoreImage, madeAhead);
+    } catch (...) {
+        // Gone first: the bitmaps written are then this restore's alone, to
+        // be written back in place.
+        restored.reset();
+        for (auto it = writtenInPlace.rbegin(); it != writtenInPlace.rend(); ++it)
+            writeBackInPlace(*it->live, std::move(it->written), it->was, it->is);
+        throw;
+    }
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
-    return restored;
+    return std::move(*restored);
 }
 
 ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(const ImageEditorDocument& live,

@@ -310,6 +310,10 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
         if (blocks.back().before.isNull())
             throw std::bad_alloc();
     }
+    // Room for the rects written first: refused once the history was told
+    // of the write, the caller took the bitmap back holding bytes written
+    // over with no word of them.
+    written.reserve(written.size() + blocks.size());
     // Not detached: the bits are the bitmap's own.
     uchar* bits = bitmap.bits();
     for (const PixelTiles::Span& part : parts)

@@ -182,11 +182,15 @@ void WrittenTiles::make(qsizetype budget, std::int64_t& made)
     const qsizetype tileBytes = PixelTiles::tileRowBytes * PixelTiles::tileRows;
     std::vector<PixelTiles::Span> written;
     const std::size_t firstRow = nextRow_;
+    // The rows count as made once their tiles are: memory refused before
+    // (the spans listed, the tiles copied) left them counted, and the
+    // versions read the bytes written over them from then on.
+    std::size_t endRow = nextRow_;
     qsizetype reached = 0;
-    for (; nextRow_ < byRow_.size() && reached < budget; ++nextRow_) {
+    for (; endRow < byRow_.size() && reached < budget; ++endRow) {
         // Each row of tiles alone, however tall the blocks reaching it.
-        const std::ptrdiff_t top = std::ptrdiff_t(nextRow_) * PixelTiles::tileRows;
-        for (const std::size_t i : byRow_[nextRow_]) {
+        const std::ptrdiff_t top = std::ptrdiff_t(endRow) * PixelTiles::tileRows;
+        for (const std::size_t i : byRow_[endRow]) {
             PixelTiles::Span span = blocks_[i].span;
             span.top = std::max(span.top, top);
             span.bottom = std::min(span.bottom, top + PixelTiles::tileRows);
@@ -217,6 +221,7 @@ void WrittenTiles::make(qsizetype budget, std::int64_t& made)
         PixelTiles::Detaching detaching(hold_.get(), rowBytes, bitmap.height(), written, fill);
         Viewers::detach(viewers_, hold_.get(), detaching);
     }
+    nextRow_ = endRow;
     // A block's pixels go once the last row of tiles it reaches is made.
     for (std::size_t row = firstRow; row < nextRow_; ++row) {
         for (const std::size_t i : byRow_[row])

@@ -53,23 +53,42 @@ void stepStacks(ImageEditorViewModel& viewModel, Direction direction, ImageEdito
         undoing ? viewModel.undoTransactionState.redoThemes : viewModel.undoTransactionState.undoThemes;
     if (from.empty())
         return;
-    const ImageEditorRetainedDocument retained = std::move(from.back());
+    // What may be refused memory comes before the step is taken.
+    const QSizeF previousCanvasSize = viewModel.document.get().canvasSize;
+    const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
+    ImageEditorNiltThemeUndoState theme = viewModel.currentThemeUndoState();
+    ImageEditorRetainedDocument retained = std::move(from.back());
     from.pop_back();
 
     viewModel.optionClickLayerIsolationSnapshot.reset();
     viewModel.optionClickLayerIsolationTargetID.reset();
     viewModel.documentLevel.lastDocumentLayerCompState = nullptr;
     viewModel.liveEdit.clearTransformReferencePoint();
-    ImageEditorNiltThemeUndoState theme = viewModel.currentThemeUndoState();
-    if (!fromThemes.empty()) {
-        theme = std::move(fromThemes.back());
+    const bool themeTaken = !fromThemes.empty();
+    if (themeTaken) {
+        std::swap(theme, fromThemes.back());
         fromThemes.pop_back();
     }
-    const QSizeF previousCanvasSize = viewModel.document.get().canvasSize;
-    const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
-    to.push_back(viewModel.document.get());
-    toThemes.push_back(viewModel.currentThemeUndoState());
-    viewModel.restoreOverLiveDocument(retained, to.back(), madeAhead);
+    // Refused memory before the document is restored, the step goes back
+    // where it was taken from, in the room it left: moved onto the other
+    // stack with the document left as it was, the step was lost for undo
+    // and a redo would have given back the document it never left.
+    const std::size_t toDepth = to.size();
+    const std::size_t toThemesDepth = toThemes.size();
+    try {
+        to.push_back(viewModel.document.get());
+        toThemes.push_back(viewModel.currentThemeUndoState());
+        viewModel.restoreOverLiveDocument(retained, to.back(), madeAhead);
+    } catch (...) {
+        while (to.size() > toDepth)
+            to.pop_back();
+        while (toThemes.size() > toThemesDepth)
+            toThemes.pop_back();
+        from.push_back(std::move(retained));
+        if (themeTaken)
+            fromThemes.push_back(std::move(theme));
+        throw;
+    }
     viewModel.workspace.niltComponentTheme = theme.theme;
     viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
     syncExportSettingsAfterSlicesChange(viewModel, previousSlices);
@@ -140,21 +159,28 @@ bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
                             });
 }
 
-// `hold`, when given, lives until the step made on a worker has landed.
-void keepUntilLanded(ImageEditorViewModel& viewModel, std::shared_ptr<ImageEditorLentDocument::Hold> hold)
+// Whether the step was made on a worker; `hold`, when given, lives until it
+// has landed. The wait is made before the work starts: made after, memory
+// refused for it answered that the step ran short of memory while it went
+// on and landed, its hold let go under it.
+bool stepsOnAWorkerHeld(ImageEditorViewModel& viewModel, Direction direction,
+                        const std::shared_ptr<ImageEditorLentDocument::Hold>& hold)
 {
+    std::function<void(ImageEditorBackgroundWork::Outcome)> keep;
     if (hold)
-        ImageEditorBackgroundWork::whenIdle(viewModel, [hold = std::move(hold)] {});
+        keep = [hold](ImageEditorBackgroundWork::Outcome) {};
+    if (!stepsOnAWorker(viewModel, direction))
+        return false;
+    if (keep)
+        ImageEditorBackgroundWork::whenLanded(viewModel, std::move(keep));
+    return true;
 }
 
 // The step, on a worker when its bitmaps take one.
 void stepNow(ImageEditorViewModel& viewModel, Direction direction, std::shared_ptr<ImageEditorLentDocument::Hold> hold)
 {
-    if (!stepsOnAWorker(viewModel, direction)) {
+    if (!stepsOnAWorkerHeld(viewModel, direction, hold))
         stepStacks(viewModel, direction, nullptr);
-        return;
-    }
-    keepUntilLanded(viewModel, std::move(hold));
 }
 
 // Bitmaps of a megabyte or more: what a reading of a lent copy would keep
@@ -265,10 +291,8 @@ void step(ImageEditorViewModel& viewModel, Direction direction, Asked asked)
     std::shared_ptr<ImageEditorLentDocument::Hold> hold = heldLargeBitmaps(large);
     // A step made on a worker lands once its bitmaps are made, the reading
     // mostly over by then.
-    if (stepsOnAWorker(viewModel, direction)) {
-        keepUntilLanded(viewModel, std::move(hold));
+    if (stepsOnAWorkerHeld(viewModel, direction, hold))
         return;
-    }
     // Only the bitmaps the step writes hold it up: a step that gives the
     // large layers back as they are (an opacity's) lands now.
     if (mayWait && hold && ImageEditorLentDocument::isReadAfterGivingUp(large)

@@ -131,10 +131,28 @@ std::expected<QByteArray, QString> encodedExportData(const ImageEditorDocument& 
                                      : exportSourceImage(document, copy.scope, copy.sliceID);
     if (stops && stops())
         return encoded(std::nullopt);
+    // A bitmap the system refused memory for comes back as none: the
+    // composite of a canvas, a scaled or converted copy of one there was.
+    // The user hears that memory ran short, not that the image cannot be
+    // written as the format.
+    const auto shortOfMemory = [] {
+        return std::unexpected(L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory")));
+    };
+    if (!source.hasBitmap() && copy.scope == ImageEditorExportScope::composited && !document.canvasSize.isEmpty())
+        return shortOfMemory();
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {
-    case ImageEditorExportFormat::png:
-        return encoded(pngData(sRGBBitmapCopy(working), stops));
+    case ImageEditorExportFormat::png: {
+        const PlatformImage bitmap = sRGBBitmapCopy(working);
+        if (source.hasBitmap() && !bitmap.hasBitmap())
+            return shortOfMemory();
+        if (!bitmap.hasBitmap())
+            return encoded(std::nullopt);
+        auto data = pngDataOrWhyNot(bitmap.bitmap, stops);
+        if (!data && data.error().kind == ImageCodecError::Kind::outOfMemory)
+            return shortOfMemory();
+        return encoded(data ? std::optional<QByteArray>(std::move(*data)) : std::nullopt);
+    }
     case ImageEditorExportFormat::jpeg:
         return encoded(
             encodedRasterData(sRGBBitmapCopy(source), ImageFileFormat::jpeg, true, copy.scale, copy.quality));

@@ -195,7 +195,7 @@ std::expected<QByteArray, ImageCodecError> encodePNGAtLevel(const QImage& image,
         return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, QStringLiteral("not stoppable")));
     QImage prepared = straightForWriting(image);
     if (prepared.isNull())
-        return std::unexpected(ImageCodecError::encodingFailed(ImageFileFormat::png, QStringLiteral("out of memory")));
+        return std::unexpected(ImageCodecError::outOfMemory(ImageFileFormat::png));
     const int compression = zlibLevel < 0 ? -1 : (std::clamp(zlibLevel, 0, 9) * 91 + 8) / 9;
     return encodeWithQt(std::move(prepared), ImageFileFormat::png, -1, compression);
 }
@@ -270,9 +270,7 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
     if (std::isnan(quality))
         return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("the quality is not a number")));
     const int percent = *checkedRounded<int>(std::clamp(quality, 0.0, 1.0) * 100);
-    const auto outOfMemory = [&] {
-        return std::unexpected(ImageCodecError::encodingFailed(format, QStringLiteral("out of memory")));
-    };
+    const auto outOfMemory = [&] { return std::unexpected(ImageCodecError::outOfMemory(format)); };
 
     switch (format) {
     case ImageFileFormat::png:

@@ -25,6 +25,9 @@ namespace {
 
 struct Sink {
     QByteArray* bytes;
+    // The file's bytes were refused memory: the writer's failure is a
+    // shortage, not an image it cannot write.
+    bool shortOfMemory = false;
 };
 
 void writeBytes(png_structp png, png_bytep data, size_t length)
@@ -36,8 +39,10 @@ void writeBytes(png_structp png, png_bytep data, size_t length)
     } catch (...) {
         failed = true;
     }
-    if (failed)
+    if (failed) {
+        sink->shortOfMemory = true;
         png_error(png, "out of memory");
+    }
 }
 
 void flushNothing(png_structp) {}
@@ -237,7 +242,7 @@ std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& i
     const QImage source = premultiplied ? convertedOnThisThread(image, workingFormat)
                                         : convertedOnThisThread(image, QImage::Format_RGBA8888);
     if (source.isNull())
-        return failed(QStringLiteral("out of memory"));
+        return std::unexpected(ImageCodecError::outOfMemory(ImageFileFormat::png));
     const std::optional<bool> opaque = everyAlphaIsOpaque(source, stops);
     if (!opaque)
         return failed(QStringLiteral("stopped"));
@@ -266,12 +271,15 @@ std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& i
 
     Writer writer;
     if (!writer.png || !writer.info)
-        return failed(QStringLiteral("out of memory"));
+        return std::unexpected(ImageCodecError::outOfMemory(ImageFileFormat::png));
     QByteArray bytes;
     Sink sink{&bytes};
-    if (!writeImage(writer.png, writer.info, &sink, &job))
+    if (!writeImage(writer.png, writer.info, &sink, &job)) {
+        if (sink.shortOfMemory)
+            return std::unexpected(ImageCodecError::outOfMemory(ImageFileFormat::png));
         return failed(stops ? QStringLiteral("the PNG writer failed or was stopped")
                             : QStringLiteral("the PNG writer failed"));
+    }
     return bytes;
 }
 

@@ -201,70 +201,91 @@ TEST(AutomationRegistryMemory, ACallWhoseWorkRunsOnAWorkerIsAnsweredWhicheverAll
 // An undo of a stroke refused memory anywhere in its turn answers the memory
 // message with the layer's pixels as they were, or undoes the stroke: the
 // undo took the layer's bitmap out of the document to write it in place,
-// and memory refused before the write left the layer with none.
+// and memory refused before the write left the layer with none. On a canvas
+// whose undo is made on a worker, memory refused for the wait that holds
+// the layers still until it lands answered the memory message, and the
+// undo landed after it. Refused memory as the document was restored, the
+// step was moved to the redo side all the same.
 TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
 {
-    auto viewModel = test::makeViewModel(QSizeF(600, 400));
-    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
-    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
-    registry.setActiveViewModel(viewModel.get());
-    const NiltAutomationWireRequest stroke{
-        .token = u"t"_s,
-        .operation = u"call"_s,
-        .name = u"nilt.paint.stroke"_s,
-        .arguments = NiltJSONObject{{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 4.0}, {u"y"_s, 4.0}},
-                                                                NiltJSONObject{{u"x"_s, 590.0}, {u"y"_s, 390.0}}}},
-                                    {u"size"_s, 30.0}}};
-    const NiltAutomationWireRequest undo{
-        .token = u"t"_s, .operation = u"call"_s, .name = u"nilt.history.undo"_s, .arguments = NiltJSONObject{}};
-    onTheTestThread = true;
-    callMemoryOnTheTestThreadOnly = true;
-    // The answer, once the work the call started has landed.
-    const auto call = [&](const NiltAutomationWireRequest& request, long failing) {
-        std::optional<NiltAutomationWireResponse> answer;
-        callMemoryAllocations = 0;
-        callMemoryFailingAllocation = failing;
-        callMemoryArmed = failing >= 0;
-        registry.handle(request, [&](NiltAutomationWireResponse response) { answer = std::move(response); });
-        callMemoryArmed = false;
-        const long made = callMemoryAllocations.load();
-        EXPECT_TRUE(
-            test::waitUntil([&] { return answer.has_value() && !ImageEditorBackgroundWork::isRunning(*viewModel); }));
-        return std::pair{answer.value_or(NiltAutomationWireResponse::failure(u"unanswered"_s)), made};
-    };
-    const auto layerPixels = [&] { return viewModel->document.get().layers.back().image.bitmap.copy(); };
+    const struct {
+        QSizeF canvas;
+        double size;
+        bool undoneOnAWorker;
+    } cases[] = {{QSizeF(600, 400), 30.0, false}, {QSizeF(2100, 2100), 300.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.canvas.width() << " x " << c.canvas.height());
+        auto viewModel = test::makeViewModel(c.canvas);
+        ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+        NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+        registry.setActiveViewModel(viewModel.get());
+        const double right = c.canvas.width() - 10, bottom = c.canvas.height() - 10;
+        const NiltAutomationWireRequest stroke{
+            .token = u"t"_s,
+            .operation = u"call"_s,
+            .name = u"nilt.paint.stroke"_s,
+            .arguments = NiltJSONObject{{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 4.0}, {u"y"_s, 4.0}},
+                                                                    NiltJSONObject{{u"x"_s, right}, {u"y"_s, bottom}}}},
+                                        {u"size"_s, c.size}}};
+        const NiltAutomationWireRequest undo{
+            .token = u"t"_s, .operation = u"call"_s, .name = u"nilt.history.undo"_s, .arguments = NiltJSONObject{}};
+        onTheTestThread = true;
+        callMemoryOnTheTestThreadOnly = true;
+        // The answer, once the work the call started has landed.
+        const auto call = [&](const NiltAutomationWireRequest& request, long failing) {
+            std::optional<NiltAutomationWireResponse> answer;
+            callMemoryAllocations = 0;
+            callMemoryFailingAllocation = failing;
+            callMemoryArmed = failing >= 0;
+            registry.handle(request, [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+            callMemoryArmed = false;
+            const long made = callMemoryAllocations.load();
+            const bool onAWorker = ImageEditorBackgroundWork::isRunning(*viewModel);
+            EXPECT_TRUE(test::waitUntil(
+                [&] { return answer.has_value() && !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+            return std::tuple{answer.value_or(NiltAutomationWireResponse::failure(u"unanswered"_s)), made, onAWorker};
+        };
+        const auto layerPixels = [&] { return viewModel->document.get().layers.back().image.bitmap.copy(); };
 
-    const QImage unpainted = layerPixels();
-    ASSERT_TRUE(call(stroke, -1).first.ok);
-    const auto [whole, allocations] = call(undo, 0);
-    ASSERT_TRUE(whole.ok);
-    ASSERT_EQ(layerPixels(), unpainted);
-    ASSERT_GT(allocations, 20) << "the sweep reaches into the undo";
-    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
-    int failed = 0;
-    for (long n = 1; n <= allocations; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
-        ASSERT_TRUE(call(stroke, -1).first.ok);
-        const QImage painted = layerPixels();
-        ASSERT_NE(painted, unpainted);
-        const NiltAutomationWireResponse answer = call(undo, n).first;
-        if (answer.ok) {
-            EXPECT_EQ(layerPixels(), unpainted);
-            continue;
+        const QImage unpainted = layerPixels();
+        ASSERT_TRUE(std::get<0>(call(stroke, -1)).ok);
+        const auto [whole, allocations, onAWorker] = call(undo, 0);
+        ASSERT_TRUE(whole.ok);
+        ASSERT_EQ(onAWorker, c.undoneOnAWorker);
+        ASSERT_EQ(layerPixels(), unpainted);
+        ASSERT_GT(allocations, 20) << "the sweep reaches into the undo";
+        const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+        int failed = 0;
+        for (long n = 1; n <= allocations; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
+            ASSERT_TRUE(std::get<0>(call(stroke, -1)).ok);
+            const QImage painted = layerPixels();
+            ASSERT_NE(painted, unpainted);
+            const std::size_t undoable = viewModel->undoStack.size();
+            const std::size_t redoable = viewModel->redoStack.size();
+            const NiltAutomationWireResponse answer = std::get<0>(call(undo, n));
+            if (answer.ok) {
+                EXPECT_EQ(layerPixels(), unpainted);
+                continue;
+            }
+            ++failed;
+            EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
+            ASSERT_EQ(layerPixels(), painted) << "the stroke's pixels kept";
+            // The history may have let its oldest steps go to make room;
+            // the step is never moved to the redo side undone.
+            EXPECT_LE(viewModel->undoStack.size(), undoable);
+            EXPECT_EQ(viewModel->redoStack.size(), redoable) << "the step not moved without its undo";
+            // Taken back by hand, when the history still holds the step.
+            if (viewModel->canUndo()) {
+                viewModel->undo();
+                ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+            }
         }
-        ++failed;
-        EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
-        ASSERT_EQ(layerPixels(), painted) << "the stroke's pixels kept";
-        // Taken back by hand, when the history still holds the step.
-        if (viewModel->canUndo()) {
-            viewModel->undo();
-            ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(*viewModel); }));
-        }
+        EXPECT_GT(failed, 0);
+        callMemoryOnTheTestThreadOnly = false;
+        onTheTestThread = false;
+        registry.setActiveViewModel(nullptr);
     }
-    EXPECT_GT(failed, 0);
-    callMemoryOnTheTestThreadOnly = false;
-    onTheTestThread = false;
-    registry.setActiveViewModel(nullptr);
 }
 
 // Work a window runs on its worker that runs short of memory there answers

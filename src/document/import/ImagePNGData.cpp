@@ -21,14 +21,19 @@ std::optional<QByteArray> pngData(const PlatformImage& image, const std::functio
 {
     if (!image.hasBitmap())
         return std::nullopt;
+    auto encoded = pngDataOrWhyNot(image.bitmap, stops);
+    if (!encoded)
+        return std::nullopt;
+    return std::move(*encoded);
+}
+
+std::expected<QByteArray, ImageCodecError> pngDataOrWhyNot(const QImage& bitmap, const std::function<bool()>& stops)
+{
     ++pngEncodesBegunHere;
     // The codec writes one pixel a point and straight alpha that decodes
     // back to the same premultiplied bytes, so equal bitmaps give equal
     // bytes and a round trip is exact.
-    auto encoded = ImageCodecs::encodePNG(image.bitmap, projectPNGLevel, stops);
-    if (!encoded)
-        return std::nullopt;
-    return std::move(*encoded);
+    return ImageCodecs::encodePNG(bitmap, projectPNGLevel, stops);
 }
 
 qint64 pngEncodesOnThisThread() { return pngEncodesBegunHere; }

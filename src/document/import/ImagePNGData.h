@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/ImageCodecError.h"
 #include "platform/PlatformImage.h"
 
 #include <QByteArray>
 
+#include <expected>
 #include <functional>
 #include <optional>
 
@@ -17,6 +19,9 @@ std::optional<QByteArray> pngData(const PlatformImage& image);
 // The same, ended with nothing as soon as `stops` says yes (it is asked row
 // by row).
 std::optional<QByteArray> pngData(const PlatformImage& image, const std::function<bool()>& stops);
+// The same, with why the encoder refused the bitmap: a caller that tells a
+// shortage of memory from an image that cannot be written.
+std::expected<QByteArray, ImageCodecError> pngDataOrWhyNot(const QImage& bitmap, const std::function<bool()>& stops);
 
 // How many encodes the calling thread has begun, to tell which work
 // encodes on the window's thread.

@@ -413,6 +413,14 @@ bool startReporting(ImageEditorViewModel& viewModel, const QString& status, Repo
                     std::function<void(bool succeeded)> completion)
 {
     auto outcome = std::make_shared<std::optional<bool>>();
+    // After the landing has settled the status, so that a completion that
+    // closes the window or starts the next run finds the work done; not
+    // after an edit's work that runs beside it. Made before the work
+    // starts: made after, memory refused for it told the caller of a
+    // shortage while the work went on and landed, its completion unheard.
+    Waiter completed;
+    if (completion)
+        completed = [outcome, completion = std::move(completion)](Outcome) { completion(outcome->value_or(false)); };
     const bool started = start(
         viewModel, status,
         [work = std::move(work), outcome]() -> Finish {
@@ -426,16 +434,13 @@ bool startReporting(ImageEditorViewModel& viewModel, const QString& status, Repo
         },
         Landing::reportsOutcome);
     if (!started) {
-        if (completion)
-            completion(false);
+        // Nothing known of it: false.
+        if (completed)
+            completed(Outcome::landed);
         return false;
     }
-    // After the landing has settled the status, so that a completion that
-    // closes the window or starts the next run finds the work done; not
-    // after an edit's work that runs beside it.
-    if (completion)
-        Runner::of(viewModel).reading().whenLanded(
-            [outcome, completion = std::move(completion)](Outcome) { completion(outcome->value_or(false)); });
+    if (completed)
+        Runner::of(viewModel).reading().whenLanded(std::move(completed));
     return outcome->value_or(true);
 }
 

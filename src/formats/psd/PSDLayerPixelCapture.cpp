@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <vector>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -171,14 +172,18 @@ bool fitsPlane(qint64 width, qint64 height)
            && height <= std::numeric_limits<int>::max() / width;
 }
 
-// A cleared premultiplied bitmap of the size, or a null image.
+// A cleared premultiplied bitmap of the size, or a null image when a plane
+// cannot hold it. A bitmap of a size a plane holds that comes back null
+// was refused memory, and the shortage is thrown: read as none, the save
+// said that the image could not be encoded.
 QImage clearedBitmap(qint64 width, qint64 height)
 {
     if (!fitsPlane(width, height))
         return {};
     QImage bitmap(int(width), int(height), QImage::Format_RGBA8888_Premultiplied);
-    if (!bitmap.isNull())
-        bitmap.fill(Qt::transparent);
+    if (bitmap.isNull())
+        throw std::bad_alloc();
+    bitmap.fill(Qt::transparent);
     return bitmap;
 }
 
@@ -192,6 +197,8 @@ QImage placedBitmap(const PlatformImage& image, const QRectF& target, const QRec
     if (!image.hasBitmap())
         return {};
     const QImage source = toWorkingFormat(image.bitmap);
+    if (source.isNull())
+        throw std::bad_alloc();
     // An image already on whole pixels at its own scale is copied, not drawn.
     if (target == QRectF(bounds) && source.size() == bounds.size())
         return source;
@@ -238,7 +245,10 @@ std::optional<PSDChannels> straightPlanes(const QImage& bitmap, qint64 width, qi
 {
     if (!fitsPlane(width, height) || bitmap.width() != width || bitmap.height() != height)
         return std::nullopt;
+    // A copy refused memory is null: its rows would be read from nowhere.
     const QImage source = toWorkingFormat(bitmap);
+    if (source.isNull())
+        throw std::bad_alloc();
     const qsizetype count = qsizetype(width * height);
     PSDChannels planes;
     for (QByteArray* plane : {&planes.red, &planes.green, &planes.blue, &planes.alpha})
@@ -478,11 +488,17 @@ std::optional<PSDChannels> compositePlanes(const ImageEditorDocument& document, 
     const PlatformImage image = renderedImage(document);
     const qint64 width = canvas.width();
     const qint64 height = canvas.height();
-    if (!fitsPlane(width, height) || !image.hasBitmap())
+    if (!fitsPlane(width, height))
         return std::nullopt;
+    // The composite of a canvas a plane holds is none only when its memory
+    // was refused.
+    if (!image.hasBitmap())
+        throw std::bad_alloc();
     const QRect bounds(0, 0, int(width), int(height));
     const QImage bitmap = image.bitmap.size() == bounds.size() ? toWorkingFormat(image.bitmap)
                                                                : placedBitmap(image, QRectF(bounds), bounds);
+    if (bitmap.isNull())
+        throw std::bad_alloc();
     if (bitmap.size() != bounds.size())
         return std::nullopt;
     // Readers of the merged image take its colour as matted with white,

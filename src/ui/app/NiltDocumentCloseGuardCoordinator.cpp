@@ -94,9 +94,10 @@ bool NiltDocumentCloseGuardCoordinator::windowShouldClose(QWidget* window)
     // there is anything to ask: the close is tried again once it has landed.
     if (viewModel_ && ImageEditorBackgroundWork::isRunningWorkThatMustLand(*viewModel_)) {
         if (!isCloseWaitingForWork_) {
-            isCloseWaitingForWork_ = true;
             QPointer<NiltDocumentCloseGuardCoordinator> self(this);
             QPointer<QWidget> weakWindow(window);
+            // Waiting once the wait is made: refused memory, a close marked
+            // as waiting was never tried again when the save landed.
             ImageEditorBackgroundWork::whenIdle(*viewModel_, [self, weakWindow] {
                 if (!self)
                     return;
@@ -104,6 +105,7 @@ bool NiltDocumentCloseGuardCoordinator::windowShouldClose(QWidget* window)
                 if (weakWindow && weakWindow == self->window_)
                     weakWindow->close();
             });
+            isCloseWaitingForWork_ = true;
         }
         return false;
     }

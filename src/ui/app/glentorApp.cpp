@@ -148,13 +148,15 @@ void glentorApp::requestQuit()
     for (const NiltDocumentWindowRegistry::LiveEntry& entry : NiltDocumentWindowRegistry::shared().liveEntries()) {
         if (!entry.viewModel || !ImageEditorBackgroundWork::isRunningWorkThatMustLand(*entry.viewModel))
             continue;
-        isQuitWaitingForWork_ = true;
+        // Waiting once the wait is made: refused memory, a quit marked as
+        // waiting was never asked again, every later one ignored for good.
         ImageEditorBackgroundWork::whenIdle(*entry.viewModel, [self] {
             if (!self)
                 return;
             self->isQuitWaitingForWork_ = false;
             self->requestQuit();
         });
+        isQuitWaitingForWork_ = true;
         return;
     }
     const NiltTerminateReply reply = delegate_.applicationShouldTerminate([self](bool terminate) {

@@ -177,6 +177,53 @@ TEST(BackgroundWork, AStartRefusedMemoryLeavesNoRunThatNeverLands)
     }
 }
 
+// A reporting start refused memory anywhere fails with the shortage and
+// leaves nothing running, or its completion hears the outcome once the work
+// has landed. The completion's wait was made once the work had started:
+// refused, the caller heard the shortage, the work went on and landed, and
+// the completion (a save's, which closes or quits after it) never ran.
+TEST(BackgroundWork, AReportingStartRefusedMemoryFailsOrCompletes)
+{
+    auto viewModel = test::makeViewModel();
+    Work::setRunsInBackground(*viewModel, true);
+    int refusals = 0;
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE(testing::Message() << "allocation " << failing);
+        int completions = 0;
+        bool landed = false;
+        bool refused = false;
+        workAllocationsBeforeFailing = failing;
+        try {
+            (void)Work::startReporting(
+                *viewModel, QStringLiteral("Saving"),
+                [&landed] {
+                    return Work::Report{true, [&landed](ImageEditorViewModel&) { landed = true; }};
+                },
+                [&completions](bool succeeded) {
+                    EXPECT_TRUE(succeeded);
+                    ++completions;
+                });
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        }
+        const bool reachedEveryAllocation = workAllocationsBeforeFailing > 0;
+        workAllocationsBeforeFailing = 0;
+        ASSERT_TRUE(test::waitUntil([&] { return !Work::isRunning(*viewModel); }));
+        Work::finishRunning(*viewModel);
+        if (refused) {
+            ++refusals;
+            EXPECT_FALSE(landed) << "the shortage heard with the work landing after it";
+            EXPECT_EQ(completions, 0);
+        } else {
+            EXPECT_TRUE(landed);
+            EXPECT_EQ(completions, 1) << "completed once the work landed";
+        }
+        if (reachedEveryAllocation)
+            break;
+    }
+    EXPECT_GT(refusals, 0) << "no allocation of the start was refused";
+}
+
 // Once a run has landed, from its worker or from a wait for it, nothing of
 // it holds a bitmap it read or made: the next edit may write either in place
 // without copying it.

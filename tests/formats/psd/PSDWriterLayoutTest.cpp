@@ -12,9 +12,12 @@
 
 #include <QtEndian>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <new>
 #include <random>
 
@@ -672,6 +675,45 @@ TEST(PSDWriterLayout, ManyLayersAreRefusedBeforeTheyTakeTheWindowsShare)
         GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(writeManyLayersBesideTheWindowsShare(), testing::ExitedWithCode(0), "");
+}
+
+// In a process of its own: a save of a 4200 x 4000 canvas with the address
+// space capped at what the process holds and `spareMegabytes` more. It is the
+// file, or the shortage thrown for the caller to report as one, never that
+// the image could not be encoded.
+[[noreturn]] void writeLargeCanvasUnderACap(rlim_t spareMegabytes)
+{
+    alarm(60);
+    // Large blocks mapped and unmapped as they come and go: freed ones kept
+    // in the heap would give the save the room the cap takes away.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // The layers' planes are small; the composite's are the canvas's.
+    QImage corner(64, 64, workingFormat);
+    corner.fill(QColor(40, 90, 200, 160));
+    ImageEditorDocument document = ImageEditorDocument::make(QStringLiteral("Large"), PlatformImage(corner));
+    document.canvasSize = QSizeF(4200, 4000);
+    std::optional<std::expected<QByteArray, ImageEditorPSDCodecError>> data;
+    rlimit uncapped{};
+    if (getrlimit(RLIMIT_AS, &uncapped) != 0 || !test::capAddressSpace(spareMegabytes << 20))
+        std::_Exit(10);
+    try {
+        data = ImageEditorPSDCodec::write(document);
+    } catch (const std::bad_alloc&) {}
+    if (setrlimit(RLIMIT_AS, &uncapped) != 0)
+        std::_Exit(11);
+    std::_Exit(!data || *data ? 0 : 2);
+}
+
+TEST(PSDWriterLayout, ASaveShortOfMemoryThrowsTheShortage)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The composite is 67 MB, its planes as much again.
+    for (rlim_t spare = 0; spare <= 960; spare += 32) {
+        SCOPED_TRACE(testing::Message() << spare << " MB to spare");
+        EXPECT_EXIT(writeLargeCanvasUnderACap(spare), testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace

@@ -10,9 +10,12 @@
 #include "support/LeakCheckPause.h"
 #include "support/ReplacedAllocation.h"
 
+#include "app/ImageEditorProjectFileOperations.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
+#include "ui/app/glentorApp.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -22,6 +25,9 @@
 #include <QLabel>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -299,6 +305,54 @@ INSTANTIATE_TEST_SUITE_P(ThroughTheWindowsGuard, WindowCommandShortOfMemoryWithA
                                          CommandWay{"panelButton", {}, duplicateByPanelButton},
                                          CommandWay{"strokeLanding", beginStroke, landStroke}),
                          [](const testing::TestParamInfo<CommandWay>& info) { return std::string(info.param.name); });
+
+// A quit asked during a save waits for it to land, then quits; one whose
+// wait was refused memory was marked as waiting all the same, and every
+// quit after it was ignored for good.
+TEST(QuitShortOfMemory, AQuitWhoseWaitForASaveIsRefusedIsAskedAgainAndQuits)
+{
+    // The first time round none fails, and the quit's allocations are counted.
+    long allocations = 0;
+    for (long n = 0; n <= allocations; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+        QTemporaryDir dir;
+        int terminations = 0;
+        glentorApp app([&] { ++terminations; });
+        QPointer<NiltEditorWindow> window = new NiltEditorWindow(test::testDefaults());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        settle();
+        ImageEditorViewModel& model = window->viewModel();
+        model.readouts.colorSamplerIgnoresAdjustmentLayers = true; // unsaved work
+        auto gate = std::make_shared<QSemaphore>();
+        const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->release(100); });
+        const auto heldWriter = [gate](const QByteArray& data, const QUrl& url) {
+            gate->acquire();
+            return writeFileAtomically(data, url);
+        };
+        ASSERT_TRUE(writeProject(model, QUrl::fromLocalFile(dir.filePath(QStringLiteral("quit.niltproject"))),
+                                 heldWriter, [](const QUrl&) {}));
+        bool refused = false;
+        {
+            const FailingWindowAllocation failing(n);
+            try {
+                app.requestQuit();
+            } catch (const std::bad_alloc&) {
+                refused = true;
+            }
+            if (n == 0)
+                allocations = FailingWindowAllocation::counted();
+        }
+        if (refused)
+            app.requestQuit();
+        settle();
+        EXPECT_EQ(terminations, 0) << "the quit waits for the save";
+        gate->release();
+        EXPECT_TRUE(test::waitUntil([&] { return terminations == 1; }));
+        delete window.data();
+    }
+    EXPECT_GT(allocations, 1) << "the sweep reaches the wait";
+}
 
 } // namespace
 } // namespace nilt
