@@ -149,4 +149,50 @@ BlendPlan::BlendPlan(const DirectBlends& pending, std::vector<std::shared_ptr<co
         streams && copiesBottom && reinterpret_cast<std::uintptr_t>(bits) % 64 == 0 && canvas.bytesPerLine() % 64 == 0;
 }
 
+std::vector<int> bandStarts(const QRect& span, std::span<const WalkLayer> layers, int threads, int bands,
+                            int minimumRows)
+{
+    const int top = span.top();
+    const int height = span.height();
+    if (bands <= 1 || height < 2 * minimumRows)
+        return {0, std::max(height, 0)};
+    std::vector<qint64> change(std::size_t(std::max(height, 0)) + 1, 0);
+    for (const WalkLayer& layer : layers) {
+        const int first = std::max(layer.top, top) - top;
+        const int end = std::min(layer.bottom + 1, top + height) - top;
+        if (end <= first)
+            continue;
+        const qint64 width = std::max(0, layer.right - layer.left);
+        change[std::size_t(first)] += width;
+        change[std::size_t(end)] -= width;
+    }
+    qint64 total = 0;
+    qint64 over = 0;
+    for (int row = 0; row < height; ++row) {
+        over += change[std::size_t(row)];
+        change[std::size_t(row)] = span.width() + over;
+        total += change[std::size_t(row)];
+    }
+    const qint64 share = (total + bands - 1) / std::max(bands, 1);
+    // An even share until half the pixels are claimed, then shrinking to a
+    // quarter of one, so the threads that claim the last bands end close
+    // behind the rest.
+    const qint64 smallest = (share + 3) / 4;
+    const qint64 halves = 2 * qint64(std::max(threads, 1));
+    std::vector<int> starts{0};
+    qint64 held = 0;
+    qint64 remaining = total;
+    for (int row = 0; row < height; ++row) {
+        held += change[std::size_t(row)];
+        const qint64 wanted = std::clamp((remaining + halves - 1) / halves, smallest, std::max(share, smallest));
+        if (held >= wanted && row + 1 - starts.back() >= minimumRows && height - row - 1 >= minimumRows) {
+            starts.push_back(row + 1);
+            remaining -= held;
+            held = 0;
+        }
+    }
+    starts.push_back(height);
+    return starts;
+}
+
 } // namespace nilt::compositing

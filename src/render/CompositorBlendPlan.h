@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace nilt::compositing {
@@ -49,5 +50,12 @@ struct BlendPlan {
 // The rows each waiting layer crosses for the walk: its area's, but for a
 // copied bottom layer, which starts every row's walk over `span`.
 std::vector<LayerRows> walkedRowsOf(const DirectBlends& pending, bool copiesBottom, const QRect& span);
+
+// Where each band of the rows of `span` begins, counted from its top, the
+// span's height last: bands of `bands`' share of the pixels (the canvas
+// row's and those of the columns of each of `layers` over it) for
+// `threads`, smaller towards the end, none of fewer than `minimumRows` rows.
+std::vector<int> bandStarts(const QRect& span, std::span<const WalkLayer> layers, int threads, int bands,
+                            int minimumRows);
 
 } // namespace nilt::compositing

@@ -15,6 +15,7 @@
 
 #include <QPainter>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
@@ -308,7 +309,19 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // rows' spans unfound: kept, they would say those rows of the layer are
     // clear to every later composite of the same pixels.
     std::atomic<int> rowsWalked = 0;
-    parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int firstRow, int endRow) {
+    // Bands of equal work rather than of equal rows: thousands of layers
+    // stacked over a few hundred rows of a tall canvas fell in four or five
+    // bands of sixty-odd rows, which as many threads walked while the rest,
+    // done with the bare background, looked on.
+    const QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool ? std::max(1, pool->maxThreadCount()) : 1;
+    const int bandCount = threads == 1 ? (ParallelRowsStop::current() ? 256 : 1)
+                                       : std::max(threads * 4, ParallelRowsStop::current() ? 256 : 0);
+    const std::vector<int> starts =
+        bandStarts(span, plan.walkLayers, threads, bandCount, std::max(1, (1 << 15) / span.width()));
+    parallelItems(int(starts.size()) - 1, [&](int band) {
+        const int firstRow = starts[std::size_t(band)];
+        const int endRow = starts[std::size_t(band) + 1];
         const auto countWalked =
             qScopeGuard([&] { rowsWalked.fetch_add(endRow - firstRow, std::memory_order_relaxed); });
         const BandRoom::Held room = BandRoom::forBand();

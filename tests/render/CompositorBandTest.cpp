@@ -179,5 +179,57 @@ TEST(CompositorBand, CopiedBottomLayerIsWalkedOverEveryRowOfTheSpan)
     }
 }
 
+compositing::WalkLayer walkLayerOver(int left, int right, int top, int bottom)
+{
+    compositing::WalkLayer layer{};
+    layer.left = left;
+    layer.right = right;
+    layer.top = top;
+    layer.bottom = bottom;
+    return layer;
+}
+
+// Bands cover the span's rows once, each of at least the fewest rows asked,
+// and share out the pixels rather than the rows: a stack thousands deep over
+// a few rows of a tall canvas is split among many bands, not left to the
+// one or two whose rows it crosses.
+TEST(CompositorBand, BandsShareTheRowsPixelsNotTheirCount)
+{
+    const QRect span(0, 100, 4096, 4096);
+    std::vector<compositing::WalkLayer> deep{walkLayerOver(0, 4096, 100, 4195)};
+    for (int i = 0; i < 1000; ++i)
+        deep.push_back(walkLayerOver(1920, 2176, 2020, 2275));
+    const std::vector<compositing::WalkLayer> bare{walkLayerOver(0, 4096, 100, 4195)};
+    struct Case {
+        const char* name;
+        QRect span;
+        const std::vector<compositing::WalkLayer>& layers;
+        int minimumRows;
+    };
+    for (const Case& c : {Case{"deep stack over 256 rows", span, deep, 8}, Case{"bare canvas", span, bare, 8},
+                          Case{"too few rows to split", QRect(0, 0, 4096, 15), bare, 8}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> starts = compositing::bandStarts(c.span, c.layers, 15, 60, c.minimumRows);
+        ASSERT_GE(starts.size(), 2U);
+        EXPECT_EQ(starts.front(), 0);
+        EXPECT_EQ(starts.back(), c.span.height());
+        for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+            EXPECT_GE(starts[b + 1] - starts[b], std::min(c.minimumRows, c.span.height())) << b;
+    }
+    const std::vector<int> stacked = compositing::bandStarts(span, deep, 15, 60, 8);
+    const auto underStack =
+        std::count_if(stacked.begin(), stacked.end() - 1, [](int first) { return first >= 1920 && first < 2176; });
+    // 256 rows of the stack's 64 million pixels against 17 million bare.
+    EXPECT_GE(underStack, 25);
+    // Even bands of a bare canvas, shorter towards its end.
+    const std::vector<int> even = compositing::bandStarts(span, bare, 15, 60, 8);
+    ASSERT_GE(even.size(), 4U);
+    EXPECT_EQ(even[1] - even[0], 69);
+    EXPECT_EQ(even[2] - even[1], 69);
+    EXPECT_LT(even.back() - even[even.size() - 2], 69);
+    EXPECT_EQ(compositing::bandStarts(QRect(0, 0, 4096, 15), bare, 15, 60, 8), (std::vector<int>{0, 15}));
+    EXPECT_EQ(compositing::bandStarts(span, deep, 1, 1, 8), (std::vector<int>{0, 4096}));
+}
+
 } // namespace
 } // namespace nilt
