@@ -59,6 +59,8 @@ std::optional<QString> unlandedWorkError(ImageEditorBackgroundWork::Outcome outc
         return L10n::string(QStringLiteral("imageEditor.status.workDiscarded"));
     case ImageEditorBackgroundWork::Outcome::failed:
         return L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+    case ImageEditorBackgroundWork::Outcome::shortOfMemory:
+        return L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory"));
     case ImageEditorBackgroundWork::Outcome::gone:
         break;
     }

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <span>
 #include <utility>
 
@@ -162,6 +163,43 @@ bool changesManyPixelsOfTheSameCanvas(const ImageEditorDocument& replaced, const
 } // namespace
 
 void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced)
+{
+    // The document is stored by now: refused memory here, the writer heard
+    // its write fail (an undo put its step back, with the stroke's pixels
+    // gone from the history) while the document had changed. What is made
+    // from the document is let go instead, to be made anew.
+    try {
+        keepDerivedStateOver(replaced);
+    } catch (const std::bad_alloc&) {
+        forgetDerivedStateAfterShortage();
+    }
+}
+
+void ImageEditorViewModel::forgetDerivedStateAfterShortage() noexcept
+{
+    nextDocumentMutationChangesLayerPixels.reset();
+    nextDocumentMutationWritesLayersAt.reset();
+    preservesRenderedImageCachesForNextDocumentMutation = false;
+    invalidateRenderedImageCaches();
+    cachedCurrentImageSource = {};
+    documentLevel.selectionEdgeGeometrySource.reset();
+    documentLevel.selectionEdgeGeometryCanvasSize = {};
+    documentLevel.preparedSelectionEdgeGeometry.reset();
+    documentLevel.quickMaskOverlaySource.reset();
+    try {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                refreshSelectionEdgeGeometry();
+                refreshQuickMaskOverlay();
+            },
+            Qt::QueuedConnection);
+    } catch (const std::bad_alloc&) {
+        // Made again at the next change of the document.
+    }
+}
+
+void ImageEditorViewModel::keepDerivedStateOver(const ImageEditorDocument& replaced)
 {
     const ImageEditorDocument& current = document.get();
     if (const std::optional<QUuid> maskLayerID = readouts.previewedLayerMaskID.get()) {

@@ -217,11 +217,14 @@ public:
     // The change handler of `document`: runs after every write of it, while
     // the document it replaced still lives.
     void documentDidChange(const ImageEditorDocument& replaced);
+    void keepDerivedStateOver(const ImageEditorDocument& replaced);
+    void forgetDerivedStateAfterShortage() noexcept;
     void clearLayerMaskPreview();
     void clearSmartFilterMaskPreview();
     void refreshSelectionEdgeGeometry();
     void refreshQuickMaskOverlay();
-    void invalidateRenderedImageCaches();
+    // Makes no demand on memory that can fail it.
+    void invalidateRenderedImageCaches() noexcept;
     bool recompositeChangedLayerPixels(const LayerPixelsChange& change);
     void leaveResampledWriteStandingOrDropComposite(const LayerPixelsChange& change);
     // The cached composite made again in `regions` (canvas pixels) alone, for

@@ -19,6 +19,7 @@
 #include "render/ImageEditorLayerRendering.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 
 namespace nilt {
@@ -166,7 +167,7 @@ PlatformImage ImageEditorViewModel::alphaChannelPreviewImage(const ImageEditorAl
 
 // The rendered images, previews and readout caches that any change of the
 // document or its composite makes stale; the maps keep their storage.
-void ImageEditorViewModel::invalidateRenderedImageCaches()
+void ImageEditorViewModel::invalidateRenderedImageCaches() noexcept
 {
     // Dropped with nothing in its place, a large canvas's composite was
     // made again in the window's turn by its first reader, the canvas's
@@ -182,22 +183,35 @@ void ImageEditorViewModel::invalidateRenderedImageCaches()
     cachedCurrentImage.reset();
     invalidatePointerSampleCaches(*this);
     cachedCloneStampOverlaySource.reset();
-    // The previews are pictures of their own.
-    std::vector<PlatformImage> large;
-    dropCachedPictures(cachedChannelPreviewImages, large);
-    dropCachedPictures(cachedAlphaChannelPreviewImages, large);
-    dropCachedPictures(cachedLayerMaskSoloPreviewImages, large);
-    dropCachedPictures(cachedLayerMaskRubylithOverlayImages, large);
-    dropCachedPictures(cachedSmartFilterMaskOverlayImages, large);
-    dropCachedPictures(cachedSmartFilterMaskSoloPreviewImages, large);
-    dropCachedPictures(cachedChannelThumbnailImages, large);
-    dropCachedPictures(cachedAlphaChannelThumbnailImages, large);
-    if (!large.empty())
-        ImageEditorHistoryLettingGo::laterWhole(std::move(large));
     cachedHistogramSummary.reset();
     cachedSelectedLayerHistogramSummary.reset();
     cachedSelectionHistogramSummary.reset();
     cachedLayerTransparencySelectionAvailability.reset();
+    // The previews are pictures of their own. Refused the room to hand the
+    // large ones to the letting-go thread, they go here: what a shortage
+    // leaves cached is shown for a document that is gone.
+    std::vector<PlatformImage> large;
+    try {
+        dropCachedPictures(cachedChannelPreviewImages, large);
+        dropCachedPictures(cachedAlphaChannelPreviewImages, large);
+        dropCachedPictures(cachedLayerMaskSoloPreviewImages, large);
+        dropCachedPictures(cachedLayerMaskRubylithOverlayImages, large);
+        dropCachedPictures(cachedSmartFilterMaskOverlayImages, large);
+        dropCachedPictures(cachedSmartFilterMaskSoloPreviewImages, large);
+        dropCachedPictures(cachedChannelThumbnailImages, large);
+        dropCachedPictures(cachedAlphaChannelThumbnailImages, large);
+        if (!large.empty())
+            ImageEditorHistoryLettingGo::laterWhole(std::move(large));
+    } catch (const std::bad_alloc&) {
+        cachedChannelPreviewImages.clear();
+        cachedAlphaChannelPreviewImages.clear();
+        cachedLayerMaskSoloPreviewImages.clear();
+        cachedLayerMaskRubylithOverlayImages.clear();
+        cachedSmartFilterMaskOverlayImages.clear();
+        cachedSmartFilterMaskSoloPreviewImages.clear();
+        cachedChannelThumbnailImages.clear();
+        cachedAlphaChannelThumbnailImages.clear();
+    }
 }
 
 } // namespace nilt

@@ -30,6 +30,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace nilt {
@@ -89,22 +90,35 @@ void stepStacks(ImageEditorViewModel& viewModel, Direction direction, ImageEdito
             fromThemes.push_back(std::move(theme));
         throw;
     }
-    viewModel.workspace.niltComponentTheme = theme.theme;
-    viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
-    syncExportSettingsAfterSlicesChange(viewModel, previousSlices);
+    // The step has landed: refused memory from here on, what follows it
+    // (controls loaded from the restored layer, the ready text) stays as it
+    // was, each apart, and the step is not reported as failed where it was
+    // made.
+    const auto followingTheStep = [](auto&& upkeep) {
+        try {
+            upkeep();
+        } catch (const std::bad_alloc&) {}
+    };
+    followingTheStep([&] {
+        viewModel.workspace.niltComponentTheme = theme.theme;
+        viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
+    });
+    followingTheStep([&] { syncExportSettingsAfterSlicesChange(viewModel, previousSlices); });
     const QSizeF canvasSize = viewModel.document.get().canvasSize;
     if (canvasSize.width() != previousCanvasSize.width() || canvasSize.height() != previousCanvasSize.height())
-        syncResizeTargetsToCanvas(viewModel);
-    const auto& history = viewModel.document.get().history;
-    viewModel.documentLevel.selectedHistoryEntryID =
-        history.empty() ? std::nullopt : std::optional<QUuid>(history.back().id);
-    viewModel.reconcileSelectionAfterHistoryRestore();
-    loadAdjustmentControlsFromSelectedLayer(viewModel);
-    loadFilterControlsFromSelectedLayer(viewModel);
-    loadTextControlsFromSelectedLayer(viewModel);
-    loadShapeControlsFromSelectedLayer(viewModel);
-    revalidateColorSamplerPoints(viewModel);
-    viewModel.resetStatusToReady();
+        followingTheStep([&] { syncResizeTargetsToCanvas(viewModel); });
+    followingTheStep([&] {
+        const auto& history = viewModel.document.get().history;
+        viewModel.documentLevel.selectedHistoryEntryID =
+            history.empty() ? std::nullopt : std::optional<QUuid>(history.back().id);
+    });
+    followingTheStep([&] { viewModel.reconcileSelectionAfterHistoryRestore(); });
+    followingTheStep([&] { loadAdjustmentControlsFromSelectedLayer(viewModel); });
+    followingTheStep([&] { loadFilterControlsFromSelectedLayer(viewModel); });
+    followingTheStep([&] { loadTextControlsFromSelectedLayer(viewModel); });
+    followingTheStep([&] { loadShapeControlsFromSelectedLayer(viewModel); });
+    followingTheStep([&] { revalidateColorSamplerPoints(viewModel); });
+    followingTheStep([&] { viewModel.resetStatusToReady(); });
 }
 
 // Whether making the composite again where a restore wrote takes the

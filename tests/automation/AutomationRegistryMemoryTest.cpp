@@ -231,18 +231,23 @@ TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
             .token = u"t"_s, .operation = u"call"_s, .name = u"nilt.history.undo"_s, .arguments = NiltJSONObject{}};
         onTheTestThread = true;
         callMemoryOnTheTestThreadOnly = true;
-        // The answer, once the work the call started has landed.
+        // The answer, once the work the call started has landed; the
+        // allocations counted until it is given, a worker's landing among
+        // them.
         const auto call = [&](const NiltAutomationWireRequest& request, long failing) {
             std::optional<NiltAutomationWireResponse> answer;
             callMemoryAllocations = 0;
             callMemoryFailingAllocation = failing;
             callMemoryArmed = failing >= 0;
-            registry.handle(request, [&](NiltAutomationWireResponse response) { answer = std::move(response); });
-            callMemoryArmed = false;
-            const long made = callMemoryAllocations.load();
+            registry.handle(request, [&](NiltAutomationWireResponse response) {
+                callMemoryArmed = false;
+                answer = std::move(response);
+            });
             const bool onAWorker = ImageEditorBackgroundWork::isRunning(*viewModel);
             EXPECT_TRUE(test::waitUntil(
                 [&] { return answer.has_value() && !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+            callMemoryArmed = false;
+            const long made = callMemoryAllocations.load();
             return std::tuple{answer.value_or(NiltAutomationWireResponse::failure(u"unanswered"_s)), made, onAWorker};
         };
         const auto layerPixels = [&] { return viewModel->document.get().layers.back().image.bitmap.copy(); };
@@ -255,17 +260,29 @@ TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
         ASSERT_EQ(layerPixels(), unpainted);
         ASSERT_GT(allocations, 20) << "the sweep reaches into the undo";
         const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+        const QString ranShortOfMemoryForItsAnswer =
+            u"The call ran, but there was not enough memory to make its answer"_s;
         int failed = 0;
-        for (long n = 1; n <= allocations; ++n) {
-            SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
+        // Past the first count, until an undo makes fewer allocations than
+        // the one refused: how many it makes varies with what the helpers
+        // took meanwhile, and a sweep as long as the first count missed the
+        // last of them, made after the document was written.
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+            ASSERT_LT(n, allocations * 4) << "the sweep ends";
+            // A refusal may have let the history's oldest steps go, the
+            // stroke's among them: the strokes after it paint over it.
+            const QImage before = layerPixels();
             ASSERT_TRUE(std::get<0>(call(stroke, -1)).ok);
             const QImage painted = layerPixels();
-            ASSERT_NE(painted, unpainted);
+            ASSERT_NE(painted, before);
             const std::size_t undoable = viewModel->undoStack.size();
             const std::size_t redoable = viewModel->redoStack.size();
-            const NiltAutomationWireResponse answer = std::get<0>(call(undo, n));
-            if (answer.ok) {
-                EXPECT_EQ(layerPixels(), unpainted);
+            const auto [answer, made, onAWorkerNow] = call(undo, n);
+            if (answer.ok || answer.error == ranShortOfMemoryForItsAnswer) {
+                EXPECT_EQ(layerPixels(), before);
+                if (made < n && n > allocations)
+                    break;
                 continue;
             }
             ++failed;
@@ -279,6 +296,7 @@ TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
             if (viewModel->canUndo()) {
                 viewModel->undo();
                 ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+                ASSERT_EQ(layerPixels(), before) << "undone by hand";
             }
         }
         EXPECT_GT(failed, 0);

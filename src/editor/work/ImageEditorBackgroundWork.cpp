@@ -235,30 +235,48 @@ private:
                     throw;
             }
         }
-        if (threw) {
-            outcome = Outcome::failed;
-            setStatus(viewModel_,
-                      shortOfMemory ? "imageEditor.status.workOutOfMemory" : "imageEditor.status.operationFailed");
-        } else if (stale) {
-            outcome = Outcome::discarded;
-            setStatus(viewModel_, "imageEditor.status.workDiscarded");
-        } else {
-            if (finish)
+        // A landing that throws (refused memory as it writes the document)
+        // ends the run as a failure too: thrown on through the event loop,
+        // its waiters never heard, and a call that waited for it was never
+        // answered.
+        std::exception_ptr landingFailure;
+        if (!threw && !stale && finish) {
+            try {
                 std::exchange(finish, {})(viewModel_);
-            // The status is always written, so whatever shows the running
-            // work hears that it ended; a text about the work itself gives
-            // way, to the other run's while that one goes on.
-            const QString now = viewModel_.workspace.statusText.get();
-            if (now != status_ && now != busyText(status_))
-                setStatusText(viewModel_, now);
-            else if (other && other->isRunning())
-                setStatusText(viewModel_, other->status());
-            else
-                viewModel_.resetStatusToReady();
+            } catch (...) {
+                landingFailure = std::current_exception();
+                threw = true;
+                shortOfMemory = OutOfMemory::is(landingFailure);
+            }
+        }
+        try {
+            if (threw) {
+                outcome = shortOfMemory ? Outcome::shortOfMemory : Outcome::failed;
+                setStatus(viewModel_,
+                          shortOfMemory ? "imageEditor.status.workOutOfMemory" : "imageEditor.status.operationFailed");
+            } else if (stale) {
+                outcome = Outcome::discarded;
+                setStatus(viewModel_, "imageEditor.status.workDiscarded");
+            } else {
+                // The status is always written, so whatever shows the running
+                // work hears that it ended; a text about the work itself gives
+                // way, to the other run's while that one goes on.
+                const QString now = viewModel_.workspace.statusText.get();
+                if (now != status_ && now != busyText(status_))
+                    setStatusText(viewModel_, now);
+                else if (other && other->isRunning())
+                    setStatusText(viewModel_, other->status());
+                else
+                    viewModel_.resetStatusToReady();
+            }
+        } catch (const std::bad_alloc&) {
+            // The text stands as it was; the waiters are told all the same.
         }
         // Taken out first: a waiter may start the next run.
         for (Waiter& then : std::exchange(idleWaiters_, {}))
             then(outcome);
+        if (landingFailure && !shortOfMemory)
+            std::rethrow_exception(landingFailure);
     }
 
     ImageEditorViewModel& viewModel_;

@@ -86,6 +86,9 @@ enum class Outcome {
     discarded,
     // It threw, and nothing of it was applied.
     failed,
+    // It ran out of memory, on its worker or as it landed, and nothing of it
+    // was applied.
+    shortOfMemory,
     // The view model went before the work could land.
     gone,
 };

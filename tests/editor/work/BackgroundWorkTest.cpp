@@ -254,8 +254,9 @@ TEST(BackgroundWork, ALandedRunHoldsNothingItReadOrMade)
 }
 
 // What became of the work is told to whoever waits for it: a throw on the
-// worker ends the run as a failure on the window's thread, and a result
-// whose document was written meanwhile is not applied.
+// worker ends the run as a failure on the window's thread, memory refused on
+// the worker or as the result is applied as a shortage, and a result whose
+// document was written meanwhile is not applied.
 TEST(BackgroundWork, AWaitForTheLandingHearsWhatBecameOfTheWork)
 {
     auto viewModel = test::makeViewModel();
@@ -263,20 +264,30 @@ TEST(BackgroundWork, AWaitForTheLandingHearsWhatBecameOfTheWork)
     const struct {
         const char* what;
         bool throws;
+        bool shortOfMemory;
+        bool landingShortOfMemory;
         bool writtenMeanwhile;
         Work::Outcome outcome;
     } cases[] = {
-        {"applied", false, false, Work::Outcome::landed},
-        {"thrown", true, false, Work::Outcome::failed},
-        {"written over", false, true, Work::Outcome::discarded},
+        {"applied", false, false, false, false, Work::Outcome::landed},
+        {"thrown", true, false, false, false, Work::Outcome::failed},
+        {"short of memory", true, true, false, false, Work::Outcome::shortOfMemory},
+        {"short of memory as it lands", false, false, true, false, Work::Outcome::shortOfMemory},
+        {"written over", false, false, false, true, Work::Outcome::discarded},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bool applied = false;
-        ASSERT_TRUE(Work::start(*viewModel, QStringLiteral("Working"), [&applied, throws = c.throws]() -> Work::Finish {
-            if (throws)
+        ASSERT_TRUE(Work::start(*viewModel, QStringLiteral("Working"), [&applied, c]() -> Work::Finish {
+            if (c.throws && c.shortOfMemory)
+                throw std::bad_alloc();
+            if (c.throws)
                 throw std::runtime_error("no room");
-            return [&applied](ImageEditorViewModel&) { applied = true; };
+            return [&applied, c](ImageEditorViewModel&) {
+                if (c.landingShortOfMemory)
+                    throw std::bad_alloc();
+                applied = true;
+            };
         }));
         std::optional<Work::Outcome> heard;
         Work::whenLanded(*viewModel, [&heard](Work::Outcome outcome) { heard = outcome; });
