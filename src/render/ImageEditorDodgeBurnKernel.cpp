@@ -200,24 +200,17 @@ struct SixteenOps {
 #undef NILT_COLOURS_2
 #undef NILT_PIXEL_BYTES
 
-// Opaque pairs, all their colour bytes at once (the alpha bytes come out as
-// 255), at full opacity: B from bytes that need no alpha over a divisor of
-// at least 1, rounded as the whole number over at most 255 it is, and
-// dodge's end (s = 255) put in the bytes afterwards, by a compare that gives
-// the alpha bytes too (burn's, s = 0, is its numerator's 0). Ops has the
-// operations of one vector width, its target isa; the first Vectors of the
-// three vectors of lanes are worked out, the others' bytes left at 0.
-#define NILT_OPAQUE_BYTES(name, isa)                                                                                   \
-    template <ImageEditorBlendMode Mode, typename Ops, typename I, int Vectors = 3>                                    \
-    __attribute__((target(isa), always_inline)) inline I name(I dst, I src)                                            \
+// B of opaque pairs as a numerator and a divisor of at least 1, from bytes
+// that need no alpha; dodge's end (s = 255) is left to the caller.
+#define NILT_OPAQUE_TERMS(name, isa)                                                                                   \
+    template <ImageEditorBlendMode Mode, typename Ops, typename I>                                                     \
+    __attribute__((target(isa), always_inline)) inline void name##Terms(I dst, I src, I& numerator, I& divisor)        \
     {                                                                                                                  \
         const I ones = Ops::bytes(char(0xFF));                                                                         \
         const I one = Ops::bytes(1);                                                                                   \
         /* The numerator over 255 (over 255 / 2 for vivid light, whose divisor */                                      \
         /* is 2s or 2 (255 − s) and taken here halved), no divisor 0; burn's */                                      \
         /* is b less 255 − s, saturated at 0. */                                                                     \
-        I numerator;                                                                                                   \
-        I divisor;                                                                                                     \
         if constexpr (Mode == M::colorDodge) {                                                                         \
             numerator = dst;                                                                                           \
             divisor = Ops::maxBytes(Ops::xorBits(src, ones), one);                                                     \
@@ -236,6 +229,28 @@ struct SixteenOps {
             numerator = Ops::subtractBytesSaturated(dst, Ops::subtractBytes(ones, Ops::addBytesSaturated(src, src)));  \
             divisor = Ops::maxBytes(Ops::minBytes(src, Ops::subtractBytes(ones, src)), one);                           \
         }                                                                                                              \
+    }
+
+NILT_OPAQUE_TERMS(opaqueBytesEight, "avx2,fma")
+NILT_OPAQUE_TERMS(opaqueBytesFour, "sse4.1")
+NILT_OPAQUE_TERMS(opaqueBytesSixteen, NILT_SIXTEEN_ISA)
+#undef NILT_OPAQUE_TERMS
+
+// Opaque pairs, all their colour bytes at once (the alpha bytes come out as
+// 255), at full opacity: B from bytes that need no alpha over a divisor of
+// at least 1, rounded as the whole number over at most 255 it is, and
+// dodge's end (s = 255) put in the bytes afterwards, by a compare that gives
+// the alpha bytes too (burn's, s = 0, is its numerator's 0). Ops has the
+// operations of one vector width, its target isa; the first Vectors of the
+// three vectors of lanes are worked out, the others' bytes left at 0.
+#define NILT_OPAQUE_BYTES(name, isa)                                                                                   \
+    template <ImageEditorBlendMode Mode, typename Ops, typename I, int Vectors = 3>                                    \
+    __attribute__((target(isa), always_inline)) inline I name(I dst, I src)                                            \
+    {                                                                                                                  \
+        const I ones = Ops::bytes(char(0xFF));                                                                         \
+        I numerator;                                                                                                   \
+        I divisor;                                                                                                     \
+        name##Terms<Mode, Ops>(dst, src, numerator, divisor);                                                          \
         const float base = Mode == M::vividLight ? 127.5f : 255.0f;                                                    \
         const auto up = Ops::floats(base * (1 + nearHalf));                                                            \
         I r[3];                                                                                                        \
@@ -283,6 +298,93 @@ NILT_OPAQUE_BYTES(opaqueBytesSixteen, NILT_SIXTEEN_ISA)
 NILT_TABLE_BYTES(tableBytesEight, "avx2,fma")
 NILT_TABLE_BYTES(tableBytesSixteen, NILT_SIXTEEN_ISA)
 #undef NILT_TABLE_BYTES
+
+// The opacity's rounded weights (normal's: see ImageEditorOpacityFloatForms),
+// sixteen lanes of each.
+struct SixteenWeights {
+    __m512 scale;
+    __m512 scaleLow;
+    __m512 bias;
+};
+
+// Over opaque pairs below full opacity the formula's value × 255 is, within
+// 1e-13 (its half rule puts a value at a half up), b + T with T = a (B − b),
+// a the opacity and B as above, clamped to 0...255. Here, with AVX-512 and
+// without the table, B is base n / d (base 127.5 in vivid light, else 255)
+// in one division, of the exact product base n, rounded once: a whole B
+// exactly, any other (a whole number over at most 255, at least 1 / 255
+// from one) within 255 × 2⁻²⁴ < 1.6e-5 of its value and never whole. Where
+// B is whole K = 255 (B − b) is a whole number within ±65025 and b + T
+// rounds as the separable modes' kernels round it: T = K × opacity / 255,
+// whose byte offset the opacity's rounded weights give exactly for every
+// such K (they are made only where the formula's doubles lie clear of the
+// turn of the rounding), in two multiply-adds, rounded to the nearest whole
+// number. At 70 % one lane in twenty is at a half, nearly every one with B
+// whole (at 50 % one in four), and most groups of sixteen pixels have one:
+// the table's three gathers for each group took as long as the floats.
+// Other values of B take T from the same operations: B − b within 2⁻¹⁷
+// more (under 256), K, rounded under 65536, within 2⁻⁸ more, an error of
+// 3.8e-5 in T at a / 255 ≤ 1 / 255; the weights' scale in two floats is
+// within 2⁻⁴⁸ of a / 255, their bias within 2e-5 of 0 and the last rounding
+// within 2⁻¹⁷: T within 7e-5 of its value, and rounded as the formula
+// rounds it where it lies farther than partialMargin from a half. The bytes
+// of those nearer (bit j for byte j) are left in `near` for the table: few
+// (at 70 % B's divisor must divide 7 for a half), a group in twenty.
+constexpr float partialMargin = 2e-4f;
+
+template <ImageEditorBlendMode Mode>
+__attribute__((target(NILT_SIXTEEN_ISA), always_inline)) inline __m512i
+partialBytesSixteen(__m512i dst, __m512i src, const SixteenWeights& weights, uint64_t& near)
+{
+    __m512i numerator;
+    __m512i divisor;
+    opaqueBytesSixteenTerms<Mode, SixteenOps>(dst, src, numerator, divisor);
+    // Dodge's end, s = 255: B = 255 × 255 (127.5 × 255 in vivid light) over
+    // 1, clamped at 255.
+    if constexpr (Mode != M::colorBurn)
+        numerator = _mm512_or_si512(numerator, _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(src, _mm512_set1_epi8(-1))));
+    const __m512 base = _mm512_set1_ps(Mode == M::vividLight ? 127.5f : 255.0f);
+    const __m512 ceiling = _mm512_set1_ps(255);
+    const __m512 farthest = _mm512_set1_ps(0.5f - partialMargin);
+    __m512i r[3];
+    __mmask16 left[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512i lanes = SixteenOps::lanes(k);
+        const __m512i under = _mm512_shuffle_epi8(dst, lanes);
+        const __m512 blended =
+            _mm512_min_ps(_mm512_div_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_shuffle_epi8(numerator, lanes)), base),
+                                        _mm512_cvtepi32_ps(_mm512_shuffle_epi8(divisor, lanes))),
+                          ceiling);
+        const __mmask16 whole = _mm512_cmp_ps_mask(
+            blended, _mm512_roundscale_ps(blended, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC), _CMP_EQ_OQ);
+        const __m512 product = _mm512_mul_ps(_mm512_sub_ps(blended, _mm512_cvtepi32_ps(under)), ceiling);
+        const __m512 offset =
+            _mm512_fmadd_ps(product, weights.scale, _mm512_fmadd_ps(product, weights.scaleLow, weights.bias));
+        r[k] = _mm512_add_epi32(under, _mm512_cvtps_epi32(offset));
+        // T less its nearest whole number, exactly.
+        const __m512 apart = _mm512_abs_ps(_mm512_reduce_ps(offset, _MM_FROUND_TO_NEAREST_INT));
+        left[k] = __mmask16(_mm512_cmp_ps_mask(apart, farthest, _CMP_GT_OQ) & ~whole);
+    }
+    near = 0;
+    if ((left[0] | left[1] | left[2]) != 0) [[unlikely]] {
+        const __m512i marks =
+            _mm512_packs_epi16(_mm512_packs_epi32(_mm512_movm_epi32(left[0]), _mm512_movm_epi32(left[1])),
+                               _mm512_packs_epi32(_mm512_movm_epi32(left[2]), _mm512_movm_epi32(left[2])));
+        near = _mm512_movepi8_mask(_mm512_shuffle_epi8(marks, SixteenOps::pixels()));
+    }
+    const __m512i values = _mm512_packus_epi16(_mm512_packs_epi32(r[0], r[1]), _mm512_packs_epi32(r[2], r[2]));
+    return _mm512_or_si512(_mm512_shuffle_epi8(values, SixteenOps::pixels()), SixteenOps::alphaBits());
+}
+
+// The colour bytes of `near` (bit j for byte j) among the opaque pairs at b,
+// whose backdrop bytes were `original`, from the opaque table.
+inline void takeNear(uint8_t* b, const uint8_t* s, const uint8_t* original, uint64_t near, const uint8_t* table)
+{
+    for (; near != 0; near &= near - 1) {
+        const int j = __builtin_ctzll(near);
+        b[j] = table[original[j] * 256 + s[j]];
+    }
+}
 
 // Eight opaque pairs at full opacity: through the lanes of any alpha a
 // layer of 4096² in dodge took 31 ms, against 19.
@@ -439,26 +541,44 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
     return i;
 }
 
-// Sixteen opaque pairs at a time, at full opacity in floats, below it from
-// the opaque table; any other sixteen through eightAtATime. A layer of 4096²
-// in dodge took 13 ms, against 19 eight at a time (vivid light 16, against
-// 24).
-template <ImageEditorBlendMode Mode, bool Full>
+// How sixteenAtATime takes its opaque pairs: in floats at full opacity,
+// below it from the opaque table, or with the weights and the table for the
+// lanes they leave.
+enum class Opaque { full, table, weighted };
+
+// Sixteen opaque pairs at a time; any other sixteen through eightAtATime. A
+// layer of 4096² in dodge took 13 ms, against 19 eight at a time (vivid
+// light 16, against 24).
+template <ImageEditorBlendMode Mode, Opaque Form>
 __attribute__((target(NILT_SIXTEEN_ISA))) int sixteenAtATime(uint8_t* backdrop, const uint8_t* source, int count,
                                                              const Row& row)
 {
     const __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
+    const uint8_t* const table = row.opaqueTable;
+    const ImageEditorOpacityFloatForms noWeights;
+    const ImageEditorOpacityFloatForms& w = Form == Opaque::weighted ? *row.fusedWeights : noWeights;
+    const SixteenWeights weights{_mm512_set1_ps(w.roundedScale), _mm512_set1_ps(w.roundedScaleLow),
+                                 _mm512_set1_ps(w.roundedBias)};
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
         const __m512i src = _mm512_loadu_si512(s);
         const __m512i dst = _mm512_loadu_si512(b);
-        if (_mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_and_si512(src, dst), alphaBits), alphaBits) == 0)
-            _mm512_storeu_si512(b, Full ? opaqueBytesSixteen<Mode, SixteenOps>(dst, src)
-                                        : tableBytesSixteen<SixteenOps>(dst, src, row.opaqueTable));
-        else
+        if (_mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_and_si512(src, dst), alphaBits), alphaBits) != 0) {
             eightAtATime<Mode>(b, s, 16, row);
+        } else if constexpr (Form == Opaque::weighted) {
+            uint64_t near;
+            _mm512_storeu_si512(b, partialBytesSixteen<Mode>(dst, src, weights, near));
+            if (near != 0) [[unlikely]] {
+                alignas(64) uint8_t original[64];
+                _mm512_store_si512(original, dst);
+                takeNear(b, s, original, near, table);
+            }
+        } else {
+            _mm512_storeu_si512(b, Form == Opaque::full ? opaqueBytesSixteen<Mode, SixteenOps>(dst, src)
+                                                        : tableBytesSixteen<SixteenOps>(dst, src, table));
+        }
     }
     return i;
 }
@@ -499,8 +619,9 @@ int blendSixteen(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* so
     // One loop for each, where one with both took dodge at full opacity a
     // third longer.
     return forMode(mode, [&]<ImageEditorBlendMode Mode>() {
-        return row.opacity >= 1 ? sixteenAtATime<Mode, true>(backdrop, source, count, row)
-                                : sixteenAtATime<Mode, false>(backdrop, source, count, row);
+        return row.opacity >= 1   ? sixteenAtATime<Mode, Opaque::full>(backdrop, source, count, row)
+               : row.fusedWeights ? sixteenAtATime<Mode, Opaque::weighted>(backdrop, source, count, row)
+                                  : sixteenAtATime<Mode, Opaque::table>(backdrop, source, count, row);
     });
 }
 

@@ -25,8 +25,9 @@ constexpr bool takes(ImageEditorBlendMode mode)
 // from the start of the row, a whole number of eights or fours.
 int blendEight(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 // With AVX-512, at full opacity or with the opaque table, sixteen at a time
-// where they are opaque pairs (blendEight's the others): how many it
-// blended, none without.
+// where they are opaque pairs (blendEight's the others), below full opacity
+// in floats where `row.fusedWeights` are given: how many it blended, none
+// without.
 int blendSixteen(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 int blendFour(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 #endif

@@ -16,9 +16,9 @@ struct Row {
     // readable three bytes past its end, or none.
     const uint8_t* opaqueTable = nullptr;
     FormulaPixel formula = nullptr;
-    // For the eight-pixel kernel below full opacity: the opacity's rounded
-    // weights (ImageEditorBlendRows::modeWeights, where FMA runs them), or
-    // none.
+    // For the eight- and sixteen-pixel kernels below full opacity: the
+    // opacity's rounded weights (ImageEditorBlendRows::modeWeights, where FMA
+    // runs them), or none.
     const ImageEditorOpacityFloatForms* fusedWeights = nullptr;
 };
 

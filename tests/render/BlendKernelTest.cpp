@@ -339,24 +339,37 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
     // The modes that divide at full opacity and from the opaque table below
     // it through the eight-pixel kernel, which an AVX-512 processor's rows
     // leave to the sixteen-pixel one, and through that: no opaque pair of
-    // theirs reaches the formula.
+    // theirs reaches the formula. Below full opacity the sixteen-pixel one
+    // takes them with the opacity's weights too, where a lane in twenty at
+    // 70 % (one in four at 50 %) is a half, and the odd lane near one that
+    // the weights do not decide comes from the table.
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
         return;
     const bool sixteen =
         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
     using Kernel = int (*)(M, uint8_t*, const uint8_t*, int, const ImageEditorDodgeBurnKernel::Row&);
-    for (const auto& [mode, opacity] : {std::pair{M::colorDodge, 1.0},
-                                        {M::colorBurn, 1.0},
-                                        {M::vividLight, 1.0},
-                                        {M::colorDodge, 0.7},
-                                        {M::colorBurn, 0.7},
-                                        {M::vividLight, 0.7}}) {
+    struct Case {
+        M mode;
+        double opacity;
+        bool weighted;
+    };
+    std::vector<Case> cases;
+    for (const M mode : {M::colorDodge, M::colorBurn, M::vividLight}) {
+        cases.push_back({mode, 1.0, false});
+        for (const double opacity : {0.7, 0.5, 0.14, 0.33}) {
+            cases.push_back({mode, opacity, false});
+            cases.push_back({mode, opacity, true});
+        }
+    }
+    for (const auto& [mode, opacity, weighted] : cases) {
         const ImageEditorBlendRows rows(mode, opacity, qint64(1) << 20);
         ImageEditorDodgeBurnKernel::Row row;
         row.opacity = opacity;
         row.opaqueTable = opacity < 1 ? rows.opaqueTable() : nullptr;
         row.formula = [](uint8_t*, const uint8_t*, double) { ADD_FAILURE() << "an opaque pair went to the formula"; };
+        row.fusedWeights = weighted ? rows.modeWeights() : nullptr;
         ASSERT_TRUE(opacity == 1 || row.opaqueTable);
+        ASSERT_TRUE(!weighted || (row.fusedWeights && row.fusedWeights->rounded)) << opacity;
         for (const Kernel kernel :
              {&ImageEditorDodgeBurnKernel::blendEight, &ImageEditorDodgeBurnKernel::blendSixteen}) {
             const bool isSixteen = kernel == &ImageEditorDodgeBurnKernel::blendSixteen;
@@ -370,9 +383,9 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
                 if (out[i] != want) {
                     ++failures;
                     ADD_FAILURE() << toString(mode).toStdString() << (isSixteen ? " sixteen" : " eight")
-                                  << " at a time at " << opacity << ", backdrop " << describe(backdrop[i]) << " source "
-                                  << describe(source[i]) << " expected " << describe(want) << " got "
-                                  << describe(out[i]);
+                                  << " at a time at " << opacity << (weighted ? " with the weights" : "")
+                                  << ", backdrop " << describe(backdrop[i]) << " source " << describe(source[i])
+                                  << " expected " << describe(want) << " got " << describe(out[i]);
                 }
             }
         }
