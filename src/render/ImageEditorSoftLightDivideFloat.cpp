@@ -197,6 +197,8 @@ constexpr ByteBits colourBits = 0x7777;
 }
 constexpr int indexOf(int p) { return 4 * p; }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+// The sign bit of each lane, lane i at bit i.
+[[gnu::always_inline]] inline unsigned signBits(F value) { return unsigned(_mm_movemask_ps(value)); }
 // The bytes of three vectors of channels (the low byte of each lane, held
 // to 0 and 255) in their pixels, the alpha bytes 0.
 [[gnu::always_inline]] inline I pixelOrder()
@@ -343,6 +345,7 @@ constexpr ByteBits colourBits = 0x77777777;
 {
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
 }
+[[gnu::always_inline]] inline unsigned signBits(F value) { return unsigned(_mm256_movemask_ps(value)); }
 // sse41's, in each 128-bit lane.
 [[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
 {
@@ -477,6 +480,10 @@ constexpr ByteBits colourBits = 0x7777777777777777u;
     return _mm512_mask_blend_ps(negative, otherwise, whenNegative);
 }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return mask; }
+[[gnu::always_inline]] inline unsigned signBits(F value)
+{
+    return _mm512_cmplt_epi32_mask(_mm512_castps_si512(value), _mm512_setzero_si512());
+}
 [[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
 {
     return _mm512_shuffle_epi8(_mm512_packus_epi16(_mm512_packs_epi32(red, green), _mm512_packs_epi32(blue, blue)),
