@@ -55,9 +55,14 @@ using M = ImageEditorBlendMode;
 //
 // A lane is sure where its value lies within ½ − margin of the nearest
 // whole number (the difference is exact): the formula's value then lies
-// farther than 8e-5 from a half and rounds to the same byte. The rest take
-// the formula's bytes.
+// farther than 1.6e-5 (soft light) or 8e-5 (divide) from a half and rounds
+// to the same byte. The rest take the formula's bytes. Soft light's margin
+// is nearer its bound: over every backdrop byte and semi-transparent
+// source, one value in 580 lies within 1.5e-4 of a half (one in 4,700 over
+// opaque pairs), one in 1,000 within 6e-5, and each such lane costs its
+// group the table's reads or the doubles.
 constexpr float margin = 1.5e-4F;
+constexpr float softLightMargin = 6e-5F;
 
 // The lanes the floats leave go to the opaque table or the formula's
 // doubles sixteen at a time.
