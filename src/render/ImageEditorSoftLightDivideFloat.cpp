@@ -55,9 +55,14 @@ using M = ImageEditorBlendMode;
 //
 // A lane is sure where its value lies within ½ − margin of the nearest
 // whole number (the difference is exact): the formula's value then lies
-// farther than 8e-5 from a half and rounds to the same byte. The rest take
-// the formula's bytes.
+// farther than 1.6e-5 (soft light) or 8e-5 (divide) from a half and rounds
+// to the same byte. The rest take the formula's bytes. Soft light's margin
+// is nearer its bound: over every backdrop byte and semi-transparent
+// source, one value in 580 lies within 1.5e-4 of a half (one in 4,700 over
+// opaque pairs), one in 1,000 within 6e-5, and each such lane costs its
+// group the table's reads or the doubles.
 constexpr float margin = 1.5e-4F;
+constexpr float softLightMargin = 6e-5F;
 
 // The lanes the floats leave go to the opaque table or the formula's
 // doubles sixteen at a time.
@@ -197,6 +202,8 @@ constexpr ByteBits colourBits = 0x7777;
 }
 constexpr int indexOf(int p) { return 4 * p; }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+// The sign bit of each lane, lane i at bit i.
+[[gnu::always_inline]] inline unsigned signBits(F value) { return unsigned(_mm_movemask_ps(value)); }
 // The bytes of three vectors of channels (the low byte of each lane, held
 // to 0 and 255) in their pixels, the alpha bytes 0.
 [[gnu::always_inline]] inline I pixelOrder()
@@ -343,6 +350,7 @@ constexpr ByteBits colourBits = 0x77777777;
 {
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
 }
+[[gnu::always_inline]] inline unsigned signBits(F value) { return unsigned(_mm256_movemask_ps(value)); }
 // sse41's, in each 128-bit lane.
 [[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
 {
@@ -477,6 +485,10 @@ constexpr ByteBits colourBits = 0x7777777777777777u;
     return _mm512_mask_blend_ps(negative, otherwise, whenNegative);
 }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return mask; }
+[[gnu::always_inline]] inline unsigned signBits(F value)
+{
+    return _mm512_cmplt_epi32_mask(_mm512_castps_si512(value), _mm512_setzero_si512());
+}
 [[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
 {
     return _mm512_shuffle_epi8(_mm512_packus_epi16(_mm512_packs_epi32(red, green), _mm512_packs_epi32(blue, blue)),

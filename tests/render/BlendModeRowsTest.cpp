@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -125,7 +126,8 @@ TEST(BlendRows, DarkerAndLighterColourMatchFormulaOnEveryPairAndOnTies)
 
 // Soft light and divide in each width of their kernel the processor has, over
 // every opaque pair, over semi-transparent pixels with bytes above their
-// alpha and under every source byte of some alphas over opaque backdrops, at
+// alpha and under every source byte of some alphas over opaque backdrops
+// (and each such pair whose soft light at full opacity lies near a half), at
 // opacities with and without halves, reading opaque groups (and the lanes the
 // floats leave) from the table and working them out in doubles: rows of an
 // odd length, so groups start anywhere and each leaves its last pixels to the
@@ -168,6 +170,24 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
         for (int s = 0; s < 128; ++s) {
             backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
             source.push_back({uint8_t(s), uint8_t(s ^ 0x25), uint8_t(127 - s), 255});
+        }
+    }
+    // Every backdrop byte under every semi-transparent source byte whose soft
+    // light at full opacity lies within 1.5e-4 of a half: one in 580 of
+    // them, where the float forms' margin alone decides between their own
+    // byte and the formula's.
+    for (int as = 1; as < 255; ++as) {
+        for (int s = 0; s <= as; ++s) {
+            for (int b = 0; b < 256; ++b) {
+                const double cb = b / 255.0;
+                const double d = cb <= 0.25 ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
+                const double g = 2 * s <= as ? b * (1 - cb) : 255 * d - b;
+                const double value = b + (2 * s - as) * g / 255;
+                if (std::abs(value - std::floor(value) - 0.5) < 1.5e-4) {
+                    backdrop.push_back({uint8_t(b), uint8_t(b), uint8_t(b), 255});
+                    source.push_back({uint8_t(s), uint8_t(s), uint8_t(s), uint8_t(as)});
+                }
+            }
         }
     }
     int widths = 0;
