@@ -133,6 +133,15 @@ template <int bits>
 }
 
 // The shuffle that takes each lane's third byte to its second.
+// A channel of each pixel (1 green, 2 blue) alone in its lane's lowest
+// byte.
+template <int channel>
+[[gnu::always_inline]] inline Ints channelOf(Ints pixels, Ints byteMask, Ints)
+{
+    return both(shiftRight<8 * channel>(pixels), byteMask);
+}
+[[gnu::always_inline]] inline Ints channelShuffle(int) { return zeroInts(); }
+
 [[gnu::always_inline]] inline Ints greenPlacement()
 {
     return _mm256_setr_epi8(-1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, //
@@ -313,6 +322,20 @@ template <int bits>
     return _mm_cmpeq_epi32(_mm_and_si128(lowest, lowerHalfBits), _mm_setzero_si128());
 }
 
+// A channel of each pixel (1 green, 2 blue) alone in its lane's lowest
+// byte, one shuffle where a shift and an and took two vector operations:
+// they bound the time on SSE4.1.
+template <int>
+[[gnu::always_inline]] inline Ints channelOf(Ints pixels, Ints, Ints shuffle)
+{
+    return _mm_shuffle_epi8(pixels, shuffle);
+}
+[[gnu::always_inline]] inline Ints channelShuffle(int channel)
+{
+    const auto at = [&](int pixel) { return char(4 * pixel + channel); };
+    return _mm_setr_epi8(at(0), -1, -1, -1, at(1), -1, -1, -1, at(2), -1, -1, -1, at(3), -1, -1, -1);
+}
+
 [[gnu::always_inline]] inline Ints greenPlacement()
 {
     return _mm_setr_epi8(-1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1);
@@ -488,6 +511,15 @@ template <int bits>
 }
 
 // Without AVX-512BW no byte shuffle: the green byte's mask after a shift.
+// A channel of each pixel (1 green, 2 blue) alone in its lane's lowest
+// byte.
+template <int channel>
+[[gnu::always_inline]] inline Ints channelOf(Ints pixels, Ints byteMask, Ints)
+{
+    return both(shiftRight<8 * channel>(pixels), byteMask);
+}
+[[gnu::always_inline]] inline Ints channelShuffle(int) { return zeroInts(); }
+
 [[gnu::always_inline]] inline Ints greenPlacement() { return _mm512_set1_epi32(0xff00); }
 
 [[gnu::always_inline]] inline Ints packChannels(Ints red, Ints green, Ints blue, Ints alpha, Ints greenByte,
