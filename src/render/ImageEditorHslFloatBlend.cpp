@@ -33,6 +33,27 @@ struct FinishInDoubles {
 };
 using Leftovers = ImageEditorBlendLeftovers<FinishInDoubles>;
 
+// floor(65536 / d) of every byte d (65535 for 1, where the floats' packing
+// saturates; 0 for 0, which no denominator is), in the word of a 64-bit
+// group that the table's position fills, so that four lookups or'ed give
+// four lanes.
+struct ReciprocalTables {
+    uint64_t words[4][256];
+};
+
+constexpr ReciprocalTables reciprocalTablesFor()
+{
+    ReciprocalTables tables{};
+    for (int d = 1; d < 256; ++d) {
+        const uint64_t reciprocal = d == 1 ? 65535 : uint64_t(65536 / d);
+        for (int place = 0; place < 4; ++place)
+            tables.words[place][d] = reciprocal << (16 * place);
+    }
+    return tables;
+}
+
+alignas(64) constexpr ReciprocalTables reciprocalTables = reciprocalTablesFor();
+
 // Eight pixels a group, masks as vectors.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
@@ -112,6 +133,15 @@ template <int bits>
 }
 
 // The shuffle that takes each lane's third byte to its second.
+// A channel of each pixel (1 green, 2 blue) alone in its lane's lowest
+// byte.
+template <int channel>
+[[gnu::always_inline]] inline Ints channelOf(Ints pixels, Ints byteMask, Ints)
+{
+    return both(shiftRight<8 * channel>(pixels), byteMask);
+}
+[[gnu::always_inline]] inline Ints channelShuffle(int) { return zeroInts(); }
+
 [[gnu::always_inline]] inline Ints greenPlacement()
 {
     return _mm256_setr_epi8(-1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1, //
@@ -195,6 +225,15 @@ template <int bits>
 [[gnu::always_inline]] inline Ints smallestWords(Ints a, Ints b) { return _mm256_min_epi16(a, b); }
 // The lower four words of each 128-bit lane, sign-extended.
 [[gnu::always_inline]] inline Ints lowSignedWords(Ints a) { return _mm256_srai_epi32(_mm256_unpacklo_epi16(a, a), 16); }
+
+// floor(65536 / D) of words D from 1 to 255 (65535 for 1), exact in
+// floats as 65536 / D lies at least 1/D from a whole number and its float
+// within 2^−10.
+[[gnu::always_inline]] inline Ints reciprocalWords(Ints d, Ints zero, Floats scale)
+{
+    return packedUnsigned32(truncatedInts(divided(scale, toFloats(lowHalvesOf16(d, zero)))),
+                            truncatedInts(divided(scale, toFloats(highHalvesOf16(d, zero)))));
+}
 
 #include "render/ImageEditorHslFloatGroup.inc"
 #include "render/ImageEditorHslOpaqueWords.inc"
@@ -283,6 +322,20 @@ template <int bits>
     return _mm_cmpeq_epi32(_mm_and_si128(lowest, lowerHalfBits), _mm_setzero_si128());
 }
 
+// A channel of each pixel (1 green, 2 blue) alone in its lane's lowest
+// byte, one shuffle where a shift and an and took two vector operations:
+// they bound the time on SSE4.1.
+template <int>
+[[gnu::always_inline]] inline Ints channelOf(Ints pixels, Ints, Ints shuffle)
+{
+    return _mm_shuffle_epi8(pixels, shuffle);
+}
+[[gnu::always_inline]] inline Ints channelShuffle(int channel)
+{
+    const auto at = [&](int pixel) { return char(4 * pixel + channel); };
+    return _mm_setr_epi8(at(0), -1, -1, -1, at(1), -1, -1, -1, at(2), -1, -1, -1, at(3), -1, -1, -1);
+}
+
 [[gnu::always_inline]] inline Ints greenPlacement()
 {
     return _mm_setr_epi8(-1, 2, -1, -1, -1, 6, -1, -1, -1, 10, -1, -1, -1, 14, -1, -1);
@@ -361,6 +414,21 @@ template <int bits>
 [[gnu::always_inline]] inline Ints smallestWords(Ints a, Ints b) { return _mm_min_epi16(a, b); }
 // The lower four words, sign-extended.
 [[gnu::always_inline]] inline Ints lowSignedWords(Ints a) { return _mm_cvtepi16_epi32(a); }
+
+// floor(65536 / D) of words D from 1 to 255 (65535 for 1), four at a time
+// looked up in general registers: on SSE4.1 the vector units bound the
+// words forms' time while the general ones stand idle, and the floats'
+// conversions and divisions took about a seventh of color's opaque group.
+[[gnu::always_inline]] inline Ints reciprocalWords(Ints d, Ints, Floats)
+{
+    const auto& table = reciprocalTables.words;
+    const auto four = [&](uint64_t denominators) {
+        return table[0][denominators & 255] | table[1][(denominators >> 16) & 255]
+               | table[2][(denominators >> 32) & 255] | table[3][denominators >> 48];
+    };
+    return _mm_insert_epi64(_mm_cvtsi64_si128(int64_t(four(uint64_t(_mm_cvtsi128_si64(d))))),
+                            int64_t(four(uint64_t(_mm_extract_epi64(d, 1)))), 1);
+}
 
 #include "render/ImageEditorHslFloatGroup.inc"
 #include "render/ImageEditorHslOpaqueWords.inc"
@@ -443,6 +511,15 @@ template <int bits>
 }
 
 // Without AVX-512BW no byte shuffle: the green byte's mask after a shift.
+// A channel of each pixel (1 green, 2 blue) alone in its lane's lowest
+// byte.
+template <int channel>
+[[gnu::always_inline]] inline Ints channelOf(Ints pixels, Ints byteMask, Ints)
+{
+    return both(shiftRight<8 * channel>(pixels), byteMask);
+}
+[[gnu::always_inline]] inline Ints channelShuffle(int) { return zeroInts(); }
+
 [[gnu::always_inline]] inline Ints greenPlacement() { return _mm512_set1_epi32(0xff00); }
 
 [[gnu::always_inline]] inline Ints packChannels(Ints red, Ints green, Ints blue, Ints alpha, Ints greenByte,
