@@ -123,7 +123,8 @@ TEST(ExportFailureReason, APNGExportShortOfMemorySaysSo)
 
 // The lossy formats draw the composite into a canvas of their own and hand
 // it to their encoder (libwebp's needs reach past a gigabyte of address
-// space with its threads); the PDF splits it into planes it compresses.
+// space with its threads); the PDF splits it into planes it compresses. A
+// scaled export's copy refused memory is no file at the canvas's size.
 TEST(ExportFailureReason, JPEGWebPPDFAndScaledExportsShortOfMemorySaySo)
 {
     if (!test::addressSpaceCapShowsAnything)
@@ -138,6 +139,7 @@ TEST(ExportFailureReason, JPEGWebPPDFAndScaledExportsShortOfMemorySaySo)
         {ImageEditorExportFormat::jpeg, 1, 1600},
         {ImageEditorExportFormat::webp, 1, 1600},
         {ImageEditorExportFormat::pdf, 1, 1600},
+        {ImageEditorExportFormat::png, 1.5, 480},
     };
     for (const Case& c : cases) {
         for (rlim_t spare = 0; spare <= c.largestSpare; spare += 32) {
