@@ -2,6 +2,7 @@
 
 #include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageCodecs.h"
+#include "platform/ImageLimits.h"
 #include "platform/WorkingFormat.h"
 
 #include <QLocale>
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -36,6 +38,10 @@ struct PDFImagePlanes {
 PDFImagePlanes planes(const QImage& bitmap)
 {
     const QImage straight = convertedOnThisThread(bitmap, QImage::Format_RGBA8888);
+    // A copy refused memory is null: read as the page, it wrote a page of
+    // no pixels and the export said it was done.
+    if (straight.isNull())
+        throw std::bad_alloc();
     PDFImagePlanes result;
     const int width = straight.width();
     const int height = straight.height();
@@ -105,13 +111,30 @@ double clampedExportQuality(double quality)
 std::optional<QByteArray> encodedRasterData(const PlatformImage& image, ImageFileFormat format, bool fillsWhiteFirst,
                                             double scale, double quality)
 {
+    auto encoded = encodedRasterDataOrWhyNot(image, format, fillsWhiteFirst, scale, quality);
+    if (!encoded)
+        return std::nullopt;
+    return std::move(*encoded);
+}
+
+std::expected<QByteArray, ImageCodecError> encodedRasterDataOrWhyNot(const PlatformImage& image, ImageFileFormat format,
+                                                                     bool fillsWhiteFirst, double scale, double quality)
+{
+    const auto failed = [format](const char* problem) {
+        return std::unexpected(ImageCodecError::encodingFailed(format, QString::fromLatin1(problem)));
+    };
     const std::optional<qint64> width = roundedPixelSide(image.size.width() * scale);
     const std::optional<qint64> height = roundedPixelSide(image.size.height() * scale);
-    if (!width || !height || !image.hasBitmap())
-        return std::nullopt;
+    if (!width || !height)
+        return failed("the size is unusable");
+    if (!image.hasBitmap())
+        return failed("there is no image");
+    if (!ImageLimits::allows(*width, *height))
+        return std::unexpected(ImageCodecError::tooLarge(format, *width, *height));
+    // Of a size the limits allow, no canvas is a refusal of its memory.
     std::optional<QImage> canvas = makeWorkingBitmap(QSize(int(*width), int(*height)));
     if (!canvas)
-        return std::nullopt;
+        return std::unexpected(ImageCodecError::outOfMemory(format));
     {
         QPainter painter(&*canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -120,9 +143,11 @@ std::optional<QByteArray> encodedRasterData(const PlatformImage& image, ImageFil
         painter.drawImage(QRectF(canvas->rect()), image.bitmap, QRectF(image.bitmap.rect()));
     }
     auto encoded = ImageCodecs::encode(*canvas, format, clampedExportQuality(quality));
-    if (!encoded || encoded->isEmpty())
-        return std::nullopt;
-    return *encoded;
+    if (!encoded)
+        return encoded;
+    if (encoded->isEmpty())
+        return failed("the encoder wrote nothing");
+    return encoded;
 }
 
 std::optional<QByteArray> multipagePDFData(const std::vector<PlatformImage>& pages)
@@ -134,8 +159,11 @@ std::optional<QByteArray> multipagePDFData(const std::vector<PlatformImage>& pag
         || !std::isfinite(pageSize.height()))
         return std::nullopt;
     for (const PlatformImage& page : pages) {
-        if (page.size != pageSize || !page.hasBitmap())
+        if (page.size != pageSize)
             return std::nullopt;
+        // A page of the size with no bitmap is a render refused memory.
+        if (!page.hasBitmap())
+            throw std::bad_alloc();
     }
 
     PDFBuilder pdf;

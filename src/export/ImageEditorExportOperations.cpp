@@ -19,6 +19,7 @@
 #include "platform/AtomicFileWriting.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -138,13 +139,20 @@ std::expected<QByteArray, QString> encodedExportData(const ImageEditorDocument& 
     const auto shortOfMemory = [] {
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory")));
     };
+    // A copy of a bitmap there was that comes back as none, of a size the
+    // limits allow, was refused its memory.
+    const auto copyRefused = [&source](const PlatformImage& copied) {
+        const std::optional<QSize> pixels = pixelSizeForPoints(copied.size);
+        return source.hasBitmap() && !copied.hasBitmap() && pixels
+               && ImageLimits::allows(pixels->width(), pixels->height());
+    };
     if (!source.hasBitmap() && copy.scope == ImageEditorExportScope::composited && !document.canvasSize.isEmpty())
         return shortOfMemory();
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {
     case ImageEditorExportFormat::png: {
         const PlatformImage bitmap = sRGBBitmapCopy(working);
-        if (source.hasBitmap() && !bitmap.hasBitmap())
+        if (copyRefused(bitmap))
             return shortOfMemory();
         if (!bitmap.hasBitmap())
             return encoded(std::nullopt);
@@ -154,12 +162,20 @@ std::expected<QByteArray, QString> encodedExportData(const ImageEditorDocument& 
         return encoded(data ? std::optional<QByteArray>(std::move(*data)) : std::nullopt);
     }
     case ImageEditorExportFormat::jpeg:
-        return encoded(
-            encodedRasterData(sRGBBitmapCopy(source), ImageFileFormat::jpeg, true, copy.scale, copy.quality));
-    case ImageEditorExportFormat::webp:
-        return encoded(encodedRasterData(sRGBBitmapCopy(working), ImageFileFormat::webp, false, 1.0, copy.quality));
+    case ImageEditorExportFormat::webp: {
+        // JPEG scales as it draws over white; WebP encodes the scaled copy.
+        const bool isJPEG = copy.format == ImageEditorExportFormat::jpeg;
+        const PlatformImage bitmap = sRGBBitmapCopy(isJPEG ? source : working);
+        if (copyRefused(bitmap))
+            return shortOfMemory();
+        auto data = encodedRasterDataOrWhyNot(bitmap, isJPEG ? ImageFileFormat::jpeg : ImageFileFormat::webp, isJPEG,
+                                              isJPEG ? copy.scale : 1.0, copy.quality);
+        if (!data && data.error().kind == ImageCodecError::Kind::outOfMemory)
+            return shortOfMemory();
+        return encoded(data ? std::optional<QByteArray>(std::move(*data)) : std::nullopt);
+    }
     case ImageEditorExportFormat::pdf:
-        return encoded(multipagePDFData({source}));
+        return encoded(source.hasBitmap() ? multipagePDFData({source}) : std::nullopt);
     default:
         return encoded(std::nullopt);
     }

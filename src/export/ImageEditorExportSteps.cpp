@@ -81,9 +81,13 @@ ImageEditorExportSavePanelOptions savePanelOptions(ImageEditorExportFormat forma
 PlatformImage scaledImage(const PlatformImage& source, double scale)
 {
     const QSizeF size(std::max(source.size.width() * scale, 1.0), std::max(source.size.height() * scale, 1.0));
-    std::optional<PlatformImage> scaled = makeWorkingImage(size);
-    if (!scaled || !source.hasBitmap())
+    if (!source.hasBitmap())
         return source;
+    // Given back unscaled, a copy refused memory wrote the file at the
+    // source's size and the export said it was done.
+    std::optional<PlatformImage> scaled = makeWorkingImage(size);
+    if (!scaled)
+        return PlatformImage(size, QImage());
     QPainter painter(&scaled->bitmap);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

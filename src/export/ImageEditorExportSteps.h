@@ -45,7 +45,8 @@ QString nameFilter(ImageEditorExportFormat format);
 ImageEditorExportSavePanelOptions savePanelOptions(ImageEditorExportFormat format, const QString& proposedName);
 
 // The source scaled to (size × scale) points, unrounded; the source itself
-// when the render fails.
+// when it has no bitmap, and only the size when no bitmap of the size can
+// be made (beyond the image limits, or refused memory).
 PlatformImage scaledImage(const PlatformImage& source, double scale);
 
 } // namespace ImageEditorExportSteps

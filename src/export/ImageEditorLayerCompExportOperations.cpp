@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <new>
 #include <numeric>
 
 namespace nilt {
@@ -78,18 +79,39 @@ layerCompArtifacts(const std::vector<ImageEditorLayerCompExportVariant>& variant
     for (std::size_t index = 0; index < variants.size(); ++index) {
         const ImageEditorDocument& document = documents[index];
         std::optional<QByteArray> data;
+        // Memory refused for a comp's composite, its copy or its encode is
+        // thrown, for the export to say that memory ran short rather than
+        // that the comps could not be exported.
+        const auto composite = [&document](bool inSRGB) {
+            PlatformImage image = renderedImage(document);
+            if (!image.hasBitmap() && !document.canvasSize.isEmpty())
+                throw std::bad_alloc();
+            image = inSRGB ? sRGBBitmapCopy(image) : image;
+            if (!image.hasBitmap() && !document.canvasSize.isEmpty())
+                throw std::bad_alloc();
+            return image;
+        };
+        const auto keptOrThrown = [&data](std::expected<QByteArray, ImageCodecError> encoded) {
+            if (!encoded && encoded.error().kind == ImageCodecError::Kind::outOfMemory)
+                throw std::bad_alloc();
+            if (encoded)
+                data = std::move(*encoded);
+        };
         switch (format) {
-        case ImageEditorExportFormat::png:
-            data = pngData(renderedImage(document));
+        case ImageEditorExportFormat::png: {
+            const PlatformImage image = composite(false);
+            if (image.hasBitmap())
+                keptOrThrown(pngDataOrWhyNot(image.bitmap, {}));
             break;
+        }
         case ImageEditorExportFormat::jpeg:
-            data = encodedRasterData(sRGBBitmapCopy(renderedImage(document)), ImageFileFormat::jpeg, true, 1, clamped);
+            keptOrThrown(encodedRasterDataOrWhyNot(composite(true), ImageFileFormat::jpeg, true, 1, clamped));
             break;
         case ImageEditorExportFormat::webp:
-            data = encodedRasterData(sRGBBitmapCopy(renderedImage(document)), ImageFileFormat::webp, false, 1, clamped);
+            keptOrThrown(encodedRasterDataOrWhyNot(composite(true), ImageFileFormat::webp, false, 1, clamped));
             break;
         case ImageEditorExportFormat::pdf:
-            data = multipagePDFData({renderedImage(document)});
+            data = multipagePDFData({composite(false)});
             break;
         case ImageEditorExportFormat::psd:
             if (auto written = ImageEditorPSDCodec::write(document))

@@ -149,6 +149,20 @@ QImage overBlack(const QImage& image)
     return opaque;
 }
 
+// The largest side a format's file holds, where its writer fails only
+// short of memory within it.
+std::optional<int> largestSideWritten(ImageFileFormat format)
+{
+    switch (format) {
+    case ImageFileFormat::jpeg:
+        return 65500; // libjpeg's JPEG_MAX_DIMENSION
+    case ImageFileFormat::webp:
+        return 16383; // WEBP_MAX_DIMENSION
+    default:
+        return std::nullopt;
+    }
+}
+
 // `image` must not share its pixels: tagging it would otherwise copy them.
 std::expected<QByteArray, ImageCodecError> encodeWithQt(QImage image, ImageFileFormat format, int quality,
                                                         int compression)
@@ -168,8 +182,18 @@ std::expected<QByteArray, ImageCodecError> encodeWithQt(QImage image, ImageFileF
         writer.setQuality(quality);
     if (compression >= 0)
         writer.setCompression(compression);
-    if (!writer.write(image))
+    if (!writer.write(image)) {
+        // Qt's writers tell a refused buffer (libwebp's pictures, libjpeg's
+        // pools, the file's bytes) in the words of an image they cannot
+        // write. The JPEG and WebP writers fail for nothing else within the
+        // sides their format holds; for the others, that there is no room
+        // for an image as large now tells them apart.
+        const std::optional<int> side = largestSideWritten(format);
+        if ((side && image.width() <= *side && image.height() <= *side)
+            || QImage(image.size(), image.format()).isNull())
+            return std::unexpected(ImageCodecError::outOfMemory(format));
         return std::unexpected(ImageCodecError::encodingFailed(format, writer.errorString()));
+    }
     buffer.close();
     return bytes;
 }
@@ -263,7 +287,9 @@ std::expected<QImage, ImageCodecError> decodeFile(const QString& path)
                             .arg(ImageLimits::maximumEncodedFileSize)});
 }
 
-std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFileFormat format, double quality)
+namespace {
+
+std::expected<QByteArray, ImageCodecError> encodeKnown(const QImage& image, ImageFileFormat format, double quality)
 {
     if (auto problem = unencodable(image, format))
         return std::unexpected(std::move(*problem));
@@ -301,6 +327,19 @@ std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFile
     }
     }
     return std::unexpected(ImageCodecError::unsupported(format, true));
+}
+
+} // namespace
+
+std::expected<QByteArray, ImageCodecError> encode(const QImage& image, ImageFileFormat format, double quality)
+{
+    // The file's bytes growing past what the system gives throw: short of
+    // memory anywhere in an encode, the caller hears so, as from a decode.
+    try {
+        return encodeKnown(image, format, quality);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(ImageCodecError::outOfMemory(format));
+    }
 }
 
 std::expected<QByteArray, ImageCodecError> encodePNG(const QImage& image, int zlibLevel,

@@ -6,7 +6,9 @@
 #include "platform/L10n.h"
 #include "support/AddressSpaceCap.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -63,11 +66,12 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
     }
 }
 
-// In a process of its own: a PNG export of a 4200 x 4000 canvas with the
-// address space capped at what the process holds and `spareMegabytes` more.
-// It is the file, or the shortage said as such (thrown, or in words), never
-// that the image cannot be written as PNG.
-[[noreturn]] void pngExportUnderACap(rlim_t spareMegabytes)
+// In a process of its own: an export of a 4200 x 4000 canvas as `format`
+// at `scale` with the address space capped at what the process holds and
+// `spareMegabytes` more. It is the file at the size asked for, or the
+// shortage said as such (thrown, or in words), never that the image cannot
+// be written as the format.
+[[noreturn]] void exportUnderACap(ImageEditorExportFormat format, rlim_t spareMegabytes, double scale = 1)
 {
     alarm(60);
     // Large blocks mapped and unmapped as they come and go: freed ones kept
@@ -77,19 +81,32 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
     painted.fill(QColor(200, 40, 40, 180));
     const ImageEditorDocument document =
         ImageEditorDocument::make(QStringLiteral("large"), PlatformImage(QSizeF(4200, 4000), painted));
-    ImageEditorExportSettings png;
-    png.format = ImageEditorExportFormat::png;
+    ImageEditorExportSettings settings;
+    settings.format = format;
+    settings.scale = scale;
     const QString outOfMemory = L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory"));
     std::optional<std::expected<QByteArray, QString>> data;
     rlimit uncapped{};
     if (getrlimit(RLIMIT_AS, &uncapped) != 0 || !test::capAddressSpace(spareMegabytes << 20))
         std::_Exit(10);
     try {
-        data = exportData(document, png);
+        data = exportData(document, settings);
     } catch (const std::bad_alloc&) {}
     if (setrlimit(RLIMIT_AS, &uncapped) != 0)
         std::_Exit(11);
-    std::_Exit(!data || *data || data->error() == outOfMemory ? 0 : 2);
+    if (data && !*data && data->error() != outOfMemory) {
+        std::fprintf(stderr, "%s\n", qPrintable(data->error()));
+        std::_Exit(2);
+    }
+    if (data && *data && format != ImageEditorExportFormat::pdf) {
+        QBuffer file(&**data);
+        const QSize written = QImageReader(&file).size();
+        if (written != QSize(qRound(4200 * scale), qRound(4000 * scale))) {
+            std::fprintf(stderr, "written at %d x %d\n", written.width(), written.height());
+            std::_Exit(3);
+        }
+    }
+    std::_Exit(0);
 }
 
 TEST(ExportFailureReason, APNGExportShortOfMemorySaysSo)
@@ -100,7 +117,36 @@ TEST(ExportFailureReason, APNGExportShortOfMemorySaysSo)
     // The composite is 67 MB.
     for (rlim_t spare = 0; spare <= 240; spare += 16) {
         SCOPED_TRACE(testing::Message() << spare << " MB to spare");
-        EXPECT_EXIT(pngExportUnderACap(spare), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(exportUnderACap(ImageEditorExportFormat::png, spare), testing::ExitedWithCode(0), "");
+    }
+}
+
+// The lossy formats draw the composite into a canvas of their own and hand
+// it to their encoder (libwebp's needs reach past a gigabyte of address
+// space with its threads); the PDF splits it into planes it compresses. A
+// scaled export's copy refused memory is no file at the canvas's size.
+TEST(ExportFailureReason, JPEGWebPPDFAndScaledExportsShortOfMemorySaySo)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        ImageEditorExportFormat format;
+        double scale;
+        rlim_t largestSpare;
+    };
+    const Case cases[] = {
+        {ImageEditorExportFormat::jpeg, 1, 1600},
+        {ImageEditorExportFormat::webp, 1, 1600},
+        {ImageEditorExportFormat::pdf, 1, 1600},
+        {ImageEditorExportFormat::png, 1.5, 480},
+    };
+    for (const Case& c : cases) {
+        for (rlim_t spare = 0; spare <= c.largestSpare; spare += 32) {
+            SCOPED_TRACE(testing::Message()
+                         << int(c.format) << " at " << c.scale << " with " << spare << " MB to spare");
+            EXPECT_EXIT(exportUnderACap(c.format, spare, c.scale), testing::ExitedWithCode(0), "");
+        }
     }
 }
 

@@ -323,7 +323,8 @@ std::optional<PSDChannels> layerPlanes(const ImageEditorLayer& layer, double glo
         // A layer with nothing to draw (an empty image of a size) is clear.
         if (rendered.isEmpty() || rendered.size.isEmpty())
             return straightPlanes(clearedBitmap(bounds.width(), bounds.height()), bounds.width(), bounds.height());
-        return std::nullopt;
+        // A render of a size with no bitmap was refused memory.
+        throw std::bad_alloc();
     }
     const QImage placed = placedBitmap(rendered, renderedBounds(bare, globalLightAngle), bounds, layer.isTextLayer());
     return straightPlanes(placed, bounds.width(), bounds.height());
@@ -338,12 +339,17 @@ std::optional<QByteArray> framedMaskPlane(const PlatformImage& mask, const QRect
     QImage bitmap = clearedBitmap(bounds.width(), bounds.height());
     if (bitmap.isNull())
         return std::nullopt;
+    // A copy refused memory is null: drawn, it left the plane white, and
+    // the file kept the layer without its mask.
+    const QImage source = toWorkingFormat(mask.bitmap);
+    if (source.isNull())
+        throw std::bad_alloc();
     bitmap.fill(Qt::white);
     {
         QPainter painter(&bitmap);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.translate(-bounds.x(), -bounds.y());
-        painter.drawImage(frame, toWorkingFormat(mask.bitmap));
+        painter.drawImage(frame, source);
     }
     QByteArray plane(qsizetype(bounds.width()) * bounds.height(), Qt::Uninitialized);
     for (int y = 0; y < bounds.height(); ++y) {
@@ -399,6 +405,10 @@ std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QR
         mask = combinedMaskImage(source);
         isEnabled = layer.isVectorMaskEnabled;
     }
+    // A mask of a size with no bitmap was refused memory: read as none, the
+    // file kept the layer without its mask and the save said it was done.
+    if (mask && !mask->hasBitmap() && !mask->size.isEmpty())
+        throw std::bad_alloc();
     if (!mask || !mask->hasBitmap())
         return std::nullopt;
     std::optional<QByteArray> plane = framedMaskPlane(*mask, layer.frame, bounds);
@@ -420,6 +430,8 @@ std::optional<PSDMaskedEffectPlanes> maskedEffectPlanes(const ImageEditorLayer& 
     if (bounds.isEmpty() || !combinesMaskWithEffects(layer))
         return std::nullopt;
     const std::optional<PlatformImage> mask = cutoutLimitedMaskImage(layer);
+    if (mask && !mask->hasBitmap() && !mask->size.isEmpty())
+        throw std::bad_alloc();
     if (!mask || !mask->hasBitmap())
         return std::nullopt;
     ImageEditorLayer bare = layer;
@@ -428,6 +440,12 @@ std::optional<PSDMaskedEffectPlanes> maskedEffectPlanes(const ImageEditorLayer& 
     bare.postFilterCutoutMask.reset();
     const PlatformImage drawn = renderedImage(layer, globalLightAngle);
     const PlatformImage unmasked = renderedImage(bare, globalLightAngle);
+    // Renders of a size with no bitmap were refused memory: read as none,
+    // the layer was written as if its effects needed no mask made for them.
+    for (const PlatformImage* render : {&drawn, &unmasked}) {
+        if (!render->hasBitmap() && !render->size.isEmpty())
+            throw std::bad_alloc();
+    }
     if (!drawn.hasBitmap() || !unmasked.hasBitmap())
         return std::nullopt;
     const bool spreads = layer.isTextLayer();

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformContentFramesOnAWorker.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -239,6 +241,16 @@ void ImageEditorInspectorAdjustmentSection::showEditor(ImageEditorAdjustment adj
 void ImageEditorInspectorAdjustmentSection::refreshFromViewModel()
 {
     ImageEditorViewModel& viewModel = view_.viewModel();
+    // The transform bounds of a large image not measured yet (a stroke's,
+    // an undo's), read by the gate and the transform block, are measured on
+    // a worker: the scan of a 4096 x 4096 layer here held the window's turn
+    // some 16 ms. The section shows what it showed until they land, and is
+    // asked again then.
+    if (measureSelectedTransformContentOnAWorker(viewModel, this, [section = QPointer(this)] {
+            if (section)
+                section->refreshFromViewModel();
+        }))
+        return;
     const ImageEditorReadoutState& readouts = viewModel.readouts;
     const OtherReads otherReads{{readouts.targetImageWidth.get(), readouts.targetImageHeight.get(),
                                  readouts.targetCanvasWidth.get(), readouts.targetCanvasHeight.get()},
@@ -248,10 +260,7 @@ void ImageEditorInspectorAdjustmentSection::refreshFromViewModel()
     const bool areOtherReadsNew = std::exchange(*shownOtherReads_, otherReads) != otherReads;
     if (!gate_->shouldRefresh(documentReadsChanged_, areOtherReadsNew))
         return;
-    const bool hasBounds = selectedLayersTransformBounds(viewModel).has_value();
-    transform_->setVisible(hasBounds);
-    if (hasBounds)
-        transform_->refreshFromViewModel();
+    transform_->refreshFromViewModel();
     documentSize_->refreshFromViewModel();
 
     const ImageEditorAdjustment adjustment = viewModel.adjustmentControls.selectedAdjustment.get();

@@ -4,6 +4,7 @@
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorTransformContentFramesOnAWorker.h"
 #include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "platform/L10n.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -222,8 +224,19 @@ EditorButtonSurface* ImageEditorInspectorSelectionSection::button(const QString&
 void ImageEditorInspectorSelectionSection::refreshCommands(bool pixelReadersOnly)
 {
     ImageEditorViewModel& viewModel = view_.viewModel();
+    // The pixel readers start from the visible box of the selected layers:
+    // a large image not measured yet (a stroke's, an undo's) is measured on
+    // a worker, where its scan here held the window's turn some 16 ms at
+    // 4096 x 4096. They show what they showed until it lands, and are asked
+    // again then.
+    const bool measuring = measureSelectedTransformContentOnAWorker(viewModel, this, [section = QPointer(this)] {
+        if (section) {
+            section->refreshCommands(true);
+            section->showBlockAgain();
+        }
+    });
     for (const Command& command : commands_) {
-        if (pixelReadersOnly && !command.readsPixels)
+        if ((pixelReadersOnly && !command.readsPixels) || (measuring && command.readsPixels))
             continue;
         const bool shown = !command.isShown || command.isShown(viewModel);
         showInBlock(*command.button, shown);

@@ -112,6 +112,10 @@ void ImageEditorInspectorTransformBlock::refreshFromViewModel()
         aspectLock_->setChecked(locked);
     }
 
+    const bool hasBounds = selectedLayersTransformBounds(viewModel).has_value();
+    setVisible(hasBounds);
+    if (!hasBounds)
+        return;
     const std::optional<double> values[] = {transformInspectorX(viewModel), transformInspectorY(viewModel),
                                             transformInspectorWidth(viewModel), transformInspectorHeight(viewModel)};
     const bool enabled = canTransformSelectedLayers(viewModel);

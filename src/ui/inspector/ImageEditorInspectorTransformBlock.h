@@ -22,6 +22,7 @@ public:
 
     explicit ImageEditorInspectorTransformBlock(ImageEditorView& view, QWidget* parent = nullptr);
 
+    // Shown while the selection has transform bounds.
     void refreshFromViewModel();
     [[nodiscard]] ImageEditorInspectorValueStepper* stepper(Field field) const { return steppers_[field]; }
 
