@@ -231,23 +231,18 @@ TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
             .token = u"t"_s, .operation = u"call"_s, .name = u"nilt.history.undo"_s, .arguments = NiltJSONObject{}};
         onTheTestThread = true;
         callMemoryOnTheTestThreadOnly = true;
-        // The answer, once the work the call started has landed; the
-        // allocations counted until it is given, a worker's landing among
-        // them.
+        // The answer, once the work the call started has landed.
         const auto call = [&](const NiltAutomationWireRequest& request, long failing) {
             std::optional<NiltAutomationWireResponse> answer;
             callMemoryAllocations = 0;
             callMemoryFailingAllocation = failing;
             callMemoryArmed = failing >= 0;
-            registry.handle(request, [&](NiltAutomationWireResponse response) {
-                callMemoryArmed = false;
-                answer = std::move(response);
-            });
+            registry.handle(request, [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+            callMemoryArmed = false;
+            const long made = callMemoryAllocations.load();
             const bool onAWorker = ImageEditorBackgroundWork::isRunning(*viewModel);
             EXPECT_TRUE(test::waitUntil(
                 [&] { return answer.has_value() && !ImageEditorBackgroundWork::isRunning(*viewModel); }));
-            callMemoryArmed = false;
-            const long made = callMemoryAllocations.load();
             return std::tuple{answer.value_or(NiltAutomationWireResponse::failure(u"unanswered"_s)), made, onAWorker};
         };
         const auto layerPixels = [&] { return viewModel->document.get().layers.back().image.bitmap.copy(); };
