@@ -63,6 +63,31 @@ public:
         return layer;
     }
 
+    // The selected layer made clear all over, for brush strokes whose
+    // bounds are read: the brush chosen at 40 pixels.
+    void clearSelectedLayerForStrokes()
+    {
+        model().document.modify([](ImageEditorDocument& document) {
+            QImage clear(side, side, workingFormat);
+            clear.fill(Qt::transparent);
+            document.layers.edit(1).image = PlatformImage(std::move(clear));
+        });
+        model().tool.selectedTool = ImageEditorTool::brush;
+        model().brush.brushSize = 40;
+    }
+    // A drag in canvas points, each event's turn settled.
+    void stroke(QPointF from, QPointF to) const
+    {
+        const auto pointer = [this](QEvent::Type type, QPointF canvasPoint) {
+            dragEvent(type, at(canvasPoint.x(), canvasPoint.y()));
+            settle();
+        };
+        pointer(QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step)
+            pointer(QEvent::MouseMove, from + (to - from) * (step / 4.0));
+        pointer(QEvent::MouseButtonRelease, to);
+    }
+
     // Off the selected layer's centre marker.
     QColor shownNow() const { return shownAt(surface()->grab().toImage(), QPointF(side / 3, side / 3)); }
     QColor compositeNow() { return model().currentImage().bitmap.pixelColor(side / 2, side / 2); }

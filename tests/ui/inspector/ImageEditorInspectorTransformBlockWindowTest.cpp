@@ -25,30 +25,13 @@ class TransformBlockOfALargeLayer : public ::testing::Test, public test::LargeWr
 public:
     TransformBlockOfALargeLayer()
     {
-        model().document.modify([](ImageEditorDocument& document) {
-            QImage clear(side, side, workingFormat);
-            clear.fill(Qt::transparent);
-            document.layers.edit(1).image = PlatformImage(std::move(clear));
-        });
-        model().tool.selectedTool = ImageEditorTool::brush;
-        model().brush.brushSize = 40;
+        clearSelectedLayerForStrokes();
         view().updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
         EXPECT_TRUE(test::waitUntilPropertiesOpen(view()));
         settle();
         settleWorkers();
     }
 
-    void stroke(QPointF from, QPointF to) const
-    {
-        const auto pointer = [this](QEvent::Type type, QPointF canvasPoint) {
-            dragEvent(type, at(canvasPoint.x(), canvasPoint.y()));
-            settle();
-        };
-        pointer(QEvent::MouseButtonPress, from);
-        for (int step = 1; step <= 4; ++step)
-            pointer(QEvent::MouseMove, from + (to - from) * (step / 4.0));
-        pointer(QEvent::MouseButtonRelease, to);
-    }
     // x, y, width and height as the block's fields show them.
     std::array<double, 4> shown() const
     {

@@ -22,29 +22,12 @@ class NavigatorObjectBoundsOfALargeLayer : public ::testing::Test, public test::
 public:
     NavigatorObjectBoundsOfALargeLayer()
     {
-        model().document.modify([](ImageEditorDocument& document) {
-            QImage clear(side, side, workingFormat);
-            clear.fill(Qt::transparent);
-            document.layers.edit(1).image = PlatformImage(std::move(clear));
-        });
-        model().tool.selectedTool = ImageEditorTool::brush;
-        model().brush.brushSize = 40;
+        clearSelectedLayerForStrokes();
         view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
         settle();
         settleWorkers();
     }
 
-    void stroke(QPointF from, QPointF to) const
-    {
-        const auto pointer = [this](QEvent::Type type, QPointF canvasPoint) {
-            dragEvent(type, at(canvasPoint.x(), canvasPoint.y()));
-            settle();
-        };
-        pointer(QEvent::MouseButtonPress, from);
-        for (int step = 1; step <= 4; ++step)
-            pointer(QEvent::MouseMove, from + (to - from) * (step / 4.0));
-        pointer(QEvent::MouseButtonRelease, to);
-    }
     QString shown() const
     {
         return window->findChild<QLabel*>(QStringLiteral("image-editor-info-object-bounds"))->text();
