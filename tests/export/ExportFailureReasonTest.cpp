@@ -2,6 +2,7 @@
 // layer, wherever it is asked for (the sheet's worker, automation).
 #include "document/ImageEditorDocument.h"
 #include "document/layers/LayerContentImages.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "export/ImageEditorExportOperations.h"
 #include "platform/L10n.h"
 #include "support/AddressSpaceCap.h"
@@ -77,6 +78,10 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
     // Large blocks mapped and unmapped as they come and go: freed ones kept
     // in the heap would give the export the room the cap takes away.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // As the editor starts them: a pool thread made under the cap may be
+    // refused, and the drawing step that handed it a part of a scaled copy
+    // waited for it for good.
+    ImageEditorWorkerPools::startThreadsWaitedOnNow();
     QImage painted(4200, 4000, QImage::Format_RGBA8888_Premultiplied);
     painted.fill(QColor(200, 40, 40, 180));
     const ImageEditorDocument document =
