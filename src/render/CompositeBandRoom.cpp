@@ -26,9 +26,11 @@ void BandRoom::begin(std::size_t layers, std::size_t rowBytes, int width)
     oneByOne.clear();
     covered.clear();
     for (std::vector<std::pair<int, int>>* list :
-         {&pieces, &hiddenAbove, &straightRuns, &fusedRuns, &leftOut, &touched, &bottomPieces})
+         {&pieces, &piecesTogether, &hiddenAbove, &straightRuns, &fusedRuns, &leftOut, &touched, &bottomPieces})
         list->clear();
     piecesOf.clear();
+    piecesOfTogether.clear();
+    plannedTogether.clear();
     readAhead.clear();
     made.assign(rowBytes, 0);
     unreached.reset(width);
@@ -40,7 +42,8 @@ void BandRoom::trim()
     const std::size_t bytes =
         bytesOf(here) + bytesOf(next) + bytesOf(readWhole) + bytesOf(askedBelowAt) + bytesOf(groups) + bytesOf(oneByOne)
         + bytesOf(covered.runs()) + bytesOf(pieces) + bytesOf(piecesOf) + bytesOf(hiddenAbove) + bytesOf(readAhead)
-        + bytesOf(made) + bytesOf(madeTogether) + bytesOf(laidTogether) + bytesOf(straightRuns) + bytesOf(fusedRuns)
+        + bytesOf(made) + bytesOf(madeTogether) + bytesOf(laidTogether) + bytesOf(piecesTogether)
+        + bytesOf(piecesOfTogether) + bytesOf(plannedTogether) + bytesOf(straightRuns) + bytesOf(fusedRuns)
         + bytesOf(leftOut) + bytesOf(touched) + bytesOf(bottomPieces) + bytesOf(copied);
     if (bytes > keptBytes)
         *this = BandRoom();

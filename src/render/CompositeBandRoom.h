@@ -48,6 +48,12 @@ struct BandRoom {
     // layer's row as they are.
     std::vector<uint8_t> madeTogether;
     std::vector<uint32_t> laidTogether;
+    // Where opaque runs hide what lies under them in those rows: the pieces
+    // each row's plan keeps of each layer, row after row, each row's layers
+    // side by side, and a row's layers as they are planned.
+    std::vector<std::pair<int, int>> piecesTogether;
+    std::vector<std::pair<uint32_t, uint32_t>> piecesOfTogether;
+    std::vector<RowLayer> plannedTogether;
     UnreachedLines unreached{0};
     std::vector<std::pair<int, int>> straightRuns;
     std::vector<std::pair<int, int>> fusedRuns;

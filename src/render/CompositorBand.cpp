@@ -66,12 +66,23 @@ constexpr int rowsBlendedTogether = 16;
 // met again only after all the others. A thousand strips of 1024 x 64 at
 // one place, semi-transparent, one core: 40 ms row by row, 17 together.
 constexpr qint64 mostPixelsRowByRow = qint64(1) << 17;
+// Where opaque runs above hide what lies under them in those rows, a
+// layer's row is read in the pieces they leave of it, but for what they
+// hide between two pieces closer than this (a kilobyte), which is blended
+// too, to be written over: a layer's rows, one after the other in memory,
+// are read as one stream, where the short pieces at each end of the row
+// (the soft rims of shapes stacked at one place under their opaque cores)
+// each waited on memory. 3,000 / 6,000 / 10,000 layers of 256² at one place
+// at full opacity, one core: 63 / 131 / 203 ms in pieces, 51-54 / 114-116 /
+// 173-210 with the gaps read.
+constexpr int shortestHiddenGap = 256;
 
 } // namespace
 
-bool blendsRowsTogether(std::span<const RowLayer> layers, std::size_t opaqueRuns, bool copiesBottom)
+bool blendsRowsTogether(std::span<const RowLayer> layers, std::size_t opaqueRuns, bool copiesBottom,
+                        bool plannedEachRow)
 {
-    if (opaqueRuns != 0
+    if ((opaqueRuns != 0 && !plannedEachRow)
         || !std::all_of(layers.begin() + (copiesBottom ? 1 : 0), layers.end(),
                         [](const RowLayer& layer) { return layer.line != nullptr; }))
         return false;
@@ -551,7 +562,8 @@ bool CompositorBand::streamRow(uint8_t* target, const uint8_t* row, int y, bool 
 
 // The layer at place `p` of row `y` (in `here`, of `group`) over `count`
 // rows from it, `made` each.
-void CompositorBand::blendLayerOverRows(const RowGroup& group, std::size_t p, int y, int count, uint8_t* const* made)
+void CompositorBand::blendLayerOverRows(const RowGroup& group, std::size_t p, int y, int count, uint8_t* const* made,
+                                        bool hiding)
 {
     const bool fresh = m_plan.fresh;
     const std::vector<ImageEditorBlendRows>& rows = m_plan.rows;
@@ -574,7 +586,14 @@ void CompositorBand::blendLayerOverRows(const RowGroup& group, std::size_t p, in
         __builtin_prefetch(&rows[ahead->layer]);
     RowLayer taken;
     for (int r = 0; r < count; ++r) {
-        if (ahead && !aheadLaid) {
+        if (hiding && ahead && !aheadLaid) {
+            // Only what the plan keeps of it, to its last line.
+            const std::ptrdiff_t down = std::ptrdiff_t(r) * walkLayers[ahead->layer].stride;
+            for (const auto& [first, end] : piecesTogetherAt(p + 1, r)) {
+                for (int x = first; x < end + 15; x += 16)
+                    __builtin_prefetch(ahead->at(std::min(x, end - 1)) + down);
+            }
+        } else if (ahead && !aheadLaid) {
             const uint8_t* const from = ahead->at(ahead->reach.first) + r * walkLayers[ahead->layer].stride;
             for (int x = 0; x < ahead->reach.end - ahead->reach.first; x += 16)
                 __builtin_prefetch(from + 4 * x);
@@ -585,14 +604,69 @@ void CompositorBand::blendLayerOverRows(const RowGroup& group, std::size_t p, in
         const Reach& reach = layer.reach;
         uint8_t* const row = made[r];
         const std::pair<int, int> piece(reach.first, reach.end);
-        if (group.copies && p == group.first)
-            copyBottomRow(row, m_width, layer, std::span(&piece, reach.end > reach.first ? 1 : 0));
-        else if (reach.end <= reach.first)
+        const std::span<const std::pair<int, int>> pieces =
+            hiding ? piecesTogetherAt(p, r) : std::span(&piece, reach.end > reach.first ? 1 : 0);
+        if (group.copies && p == group.first) {
+            copyBottomRow(row, m_width, layer, pieces);
+        } else if (reach.end <= reach.first) {
             continue;
-        else if (group.way == GroupWay::alone)
+        } else if (group.way == GroupWay::alone) {
+            // Over its whole reach, as a row by row walk blends it: what an
+            // opaque run above hides of it is written again there.
             blendAlone(fresh, rows[i], row + 4 * reach.first, layer, reach.first, reach.end - reach.first, y + r);
-        else
-            blendNormal(fresh, row + 4 * reach.first, layer, reach.first, reach.end - reach.first);
+        } else {
+            for (const auto& [first, end] : pieces)
+                blendNormal(fresh, row + 4 * first, layer, first, end - first);
+        }
+    }
+}
+
+// The plans of rows `y` to `y + count`, whose layers are those of row `y`
+// (in `here`), kept for each layer and row: each row's search for what the
+// opaque runs above a layer hide of it, as a row by row walk makes it. The
+// layers are all read from their own pixels, none laid, so a row's are
+// taken in again here and once more as they are blended.
+void CompositorBand::planRowsTogether(int y, int count)
+{
+    const std::vector<RowLayer>& here = m_room.here;
+    std::vector<RowLayer>& planned = m_room.plannedTogether;
+    const std::size_t layers = here.size();
+    m_together = layers;
+    m_room.piecesTogether.clear();
+    m_room.piecesOfTogether.assign(layers * std::size_t(count), {0, 0});
+    planned.resize(layers);
+    const auto all = [](std::size_t) { return true; };
+    for (int r = 0; r < count; ++r) {
+        if (r > 0) {
+            // Each layer's spans a far read of their own, asked for a few
+            // layers ahead (waited on one after another, they were half the
+            // planning under 10,000 layers).
+            constexpr std::size_t spansAhead = 8;
+            for (std::size_t p = 0; p < layers; ++p) {
+                if (p + spansAhead < layers) {
+                    const WalkLayer& ahead = m_plan.walkLayers[here[p + spansAhead].layer];
+                    if (ahead.known)
+                        __builtin_prefetch(&ahead.known[y + r - ahead.originY]);
+                }
+                takeRowLayer(planned[p], m_plan.walkLayers[here[p].layer], here[p].layer, y + r);
+            }
+        }
+        // Searched whatever the row's opaque runs hid: a row by row walk
+        // leaves rows unsearched where the search hid little, but a layer
+        // blended over them all is read where any of them shows it.
+        plan(r > 0 ? planned : here, 1, y + r, all);
+        for (std::size_t p = 0; p < layers; ++p) {
+            const std::size_t from = m_room.piecesTogether.size();
+            for (const std::pair<int, int>& piece : piecesAt(p)) {
+                if (m_room.piecesTogether.size() > from
+                    && piece.first - m_room.piecesTogether.back().second < shortestHiddenGap)
+                    m_room.piecesTogether.back().second = piece.second;
+                else
+                    m_room.piecesTogether.push_back(piece);
+            }
+            m_room.piecesOfTogether[std::size_t(r) * m_together + p] = {uint32_t(from),
+                                                                        uint32_t(m_room.piecesTogether.size())};
+        }
     }
 }
 
@@ -616,7 +690,7 @@ const uint8_t* CompositorBand::layTogether(const TransformedRows& laid, const Wa
 // bottom layer's pixels nor with the layer above it fused: the same bytes.
 // Returns how many of the layers of the row after them (`end`, taken into
 // `here`) hide an opaque run, as take() tells.
-std::size_t CompositorBand::blendRowsTogether(int y, int& end)
+std::size_t CompositorBand::blendRowsTogether(int y, int& end, bool hiding)
 {
     const bool fresh = m_plan.fresh;
     const bool streams = m_plan.streams;
@@ -643,9 +717,11 @@ std::size_t CompositorBand::blendRowsTogether(int y, int& end)
         if (fresh && !m_plan.copiesBottom)
             clearBandPixels(made[std::size_t(r)], 0, m_width);
     }
+    if (hiding)
+        planRowsTogether(y, count);
     for (const RowGroup& group : groups) {
         for (std::size_t p = group.first; p < group.end; ++p)
-            blendLayerOverRows(group, p, y, count, made.data());
+            blendLayerOverRows(group, p, y, count, made.data(), hiding);
     }
     for (int r = 0; streams && r < count; ++r)
         RowStreaming::streamRow(m_bits + (y + r) * m_stride, made[std::size_t(r)], m_rowBytes);
@@ -681,9 +757,9 @@ void CompositorBand::walkRows()
         if (!planned)
             plan(here, opaqueHere, y, [](std::size_t) { return false; });
         planned = false;
-        if (blendsRowsTogether(here, opaqueHere, copiesBottom)) {
+        if (blendsRowsTogether(here, opaqueHere, copiesBottom, !m_plan.anyLaid)) {
             int end = y;
-            opaqueHere = blendRowsTogether(y, end);
+            opaqueHere = blendRowsTogether(y, end, opaqueHere != 0);
             y = end - 1;
             continue;
         }

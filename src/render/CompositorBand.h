@@ -34,10 +34,13 @@ std::size_t rowGroups(const std::vector<RowLayer>& layers, bool copiesBottom, in
 // caches again by then. A run of normal layers at full opacity that a row
 // by row walk carries through a stack goes layer by layer too, the same
 // bytes. Only where every layer but the copied bottom one (`copiesBottom`)
-// has its row's pixels (a fill laid by its runs has none) and none of the
-// row's `opaqueRuns` (as its plan is told) hides what lies under it: blended
-// layer by layer, every layer is read over its reach.
-bool blendsRowsTogether(std::span<const RowLayer> layers, std::size_t opaqueRuns, bool copiesBottom);
+// has its row's pixels (a fill laid by its runs has none). Where some of the
+// row's `opaqueRuns` (as its plan is told) hide what lies under them, only
+// where each of the rows can be planned on its own (`plannedEachRow`: none
+// of the layers laid a row at a time into the band's one row), each layer
+// then read over the pieces each row's plan keeps of it.
+bool blendsRowsTogether(std::span<const RowLayer> layers, std::size_t opaqueRuns, bool copiesBottom,
+                        bool plannedEachRow);
 
 // One band of rows of a blend of the waiting layers, walked down by one
 // thread in its room: each row's layers taken in a row ahead, the row's plan,
@@ -70,8 +73,14 @@ private:
     void blendGroups(uint8_t* row, int y, std::size_t overCopy);
     void blendStack(const RowGroup& group, uint8_t* row, int y);
     std::size_t takeNextRow(int y);
-    std::size_t blendRowsTogether(int y, int& end);
-    void blendLayerOverRows(const RowGroup& group, std::size_t p, int y, int count, uint8_t* const* made);
+    std::size_t blendRowsTogether(int y, int& end, bool hiding);
+    void planRowsTogether(int y, int count);
+    std::span<const std::pair<int, int>> piecesTogetherAt(std::size_t p, int r) const
+    {
+        const std::pair<uint32_t, uint32_t>& of = m_room.piecesOfTogether[std::size_t(r) * m_together + p];
+        return std::span(m_room.piecesTogether).subspan(of.first, of.second - of.first);
+    }
+    void blendLayerOverRows(const RowGroup& group, std::size_t p, int y, int count, uint8_t* const* made, bool hiding);
     const uint8_t* layTogether(const TransformedRows& laid, const WalkLayer& layer, int y);
     bool streamRow(uint8_t* target, const uint8_t* row, int y, bool more, std::size_t opaqueNext, std::size_t overCopy);
 
@@ -85,6 +94,9 @@ private:
     const int m_endY;
     LaidRowPlaces::ForBand m_laidPlaces;
     std::size_t m_copiedStackTop;
+    // The layers over the rows planned together, each row's pieces side by
+    // side.
+    std::size_t m_together = 0;
     int m_searchedAgainAt;
 };
 

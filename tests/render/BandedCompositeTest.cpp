@@ -360,6 +360,28 @@ std::vector<ImageEditorLayer> deepStack(QSize whole)
     return layers;
 }
 
+// Over a thousand shapes at full opacity over the same rows, each wider or
+// narrower, taller or shorter than the last, so that the opaque cores above
+// hide most of each and its rims show beside them; now and then one below
+// full opacity or in another mode, and a few opaque blocks: rows that deep
+// are blended layer by layer over a few at once, each layer's row read where
+// what lies above leaves it, the cores of the widest hiding a run between
+// two such pieces longer than what is read through.
+std::vector<ImageEditorLayer> deepShapeStack(QSize whole)
+{
+    std::vector<ImageEditorLayer> layers{pixelLayer({whole.width() - 100, whole.height() - 30}, {50, 20}, 81)};
+    for (int i = 0; i < 1100; ++i) {
+        const M mode = i % 50 == 7 ? M::multiply : M::normal;
+        const double opacity = i % 37 == 5 ? 0.9 : 1.0;
+        const QSize size(200 + i % 9 * 60, 60 + i % 7 * 9);
+        const QPoint origin(500 + i % 11 * 5 - size.width() / 2, 360 + i % 5 * 4 - size.height() / 2);
+        layers.push_back(shapeLayer(size, origin, 3000 + uint32_t(i), mode, opacity));
+        if (i % 300 == 150)
+            layers.push_back(layerOf(opaqueBlock({40 + i / 300 * 150, 30}, 4000 + uint32_t(i)), {420, 340 + i / 300}));
+    }
+    return layers;
+}
+
 // The deep stack's layers scaled and between pixels, over a scaled bottom
 // layer: each row of theirs laid as it is blended, over a few rows at once.
 std::vector<ImageEditorLayer> deepScaledStack(QSize whole)
@@ -474,6 +496,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"hundreds of small layers over an opaque bottom layer", many},
         {"a stack over a thousand deep over a few dozen rows", deepStack(whole)},
         {"a stack of scaled layers over a thousand deep over a few dozen rows", deepScaledStack(whole)},
+        {"shapes over a thousand deep, the cores above hiding most of each", deepShapeStack(whole)},
         {"hundreds of wide semi-transparent strips over the same rows", wideStrips(whole)},
         {"hundreds of small layers, no bottom layer to copy", scattered(whole, 300, 53)},
         {"hundreds of narrow layers, opaque blocks among them", narrow},

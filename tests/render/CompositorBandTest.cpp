@@ -116,9 +116,10 @@ TEST(CompositorBand, RowGroupsHoldNoMoreThanAStackCarries)
 // pixels than a row by row walk keeps in the caches (the copied bottom one,
 // those of other modes or opacities and the runs of normal layers at full
 // opacity among them, laid apart or not, whatever way their row would take
-// them), none of them a fill laid by its runs (which has no row of pixels),
-// and where no opaque run hides what lies under it. The copied bottom layer
-// need not reach the row.
+// them), none of them a fill laid by its runs (which has no row of pixels).
+// Where an opaque run hides what lies under it, only if each of those rows
+// can be planned on its own (no layer laid into the band's one row). The
+// copied bottom layer need not reach the row.
 TEST(CompositorBand, OnlyRowsUnderDeepOrWideLayersWithRowsOfPixelsAreBlendedTogether)
 {
     const uint8_t pixels[4]{};
@@ -129,16 +130,20 @@ TEST(CompositorBand, OnlyRowsUnderDeepOrWideLayersWithRowsOfPixelsAreBlendedToge
         std::size_t opaqueRuns;
         bool bottomOffItsRows;
         bool aFillByRuns;
+        bool plannedEachRow;
         bool together;
     } cases[] = {
-        {"hundreds deep, narrow", 1000, 10, 0, false, false, false},
-        {"thousands deep, narrow", 3000, 10, 0, false, false, true},
-        {"thousands deep, the copied bottom layer off the row", 3000, 10, 0, true, false, true},
-        {"thousands deep, a fill laid by its runs among them", 3000, 10, 0, false, true, false},
-        {"thousands deep, an opaque run hiding what lies under it", 3000, 10, 1, false, false, false},
-        {"hundreds deep, wide", 200, 1024, 0, false, false, true},
-        {"hundreds deep, wide, an opaque run hiding what lies under it", 200, 1024, 1, false, false, false},
-        {"a few, as wide as a large canvas", 20, 4096, 0, false, false, false},
+        {"hundreds deep, narrow", 1000, 10, 0, false, false, true, false},
+        {"thousands deep, narrow", 3000, 10, 0, false, false, true, true},
+        {"thousands deep, none planned on its own", 3000, 10, 0, false, false, false, true},
+        {"thousands deep, the copied bottom layer off the row", 3000, 10, 0, true, false, true, true},
+        {"thousands deep, a fill laid by its runs among them", 3000, 10, 0, false, true, true, false},
+        {"thousands deep, an opaque run hiding what lies under it", 3000, 10, 1, false, false, true, true},
+        {"thousands deep, an opaque run, none planned on its own", 3000, 10, 1, false, false, false, false},
+        {"hundreds deep, wide", 200, 1024, 0, false, false, true, true},
+        {"hundreds deep, wide, an opaque run hiding what lies under it", 200, 1024, 1, false, false, true, true},
+        {"hundreds deep, wide, an opaque run, none planned on its own", 200, 1024, 1, false, false, false, false},
+        {"a few, as wide as a large canvas", 20, 4096, 0, false, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,13 +154,13 @@ TEST(CompositorBand, OnlyRowsUnderDeepOrWideLayersWithRowsOfPixelsAreBlendedToge
         }
         layers[0].line = c.bottomOffItsRows ? nullptr : pixels;
         layers[c.layers / 2].line = c.aFillByRuns ? nullptr : pixels;
-        EXPECT_EQ(compositing::blendsRowsTogether(layers, c.opaqueRuns, true), c.together);
+        EXPECT_EQ(compositing::blendsRowsTogether(layers, c.opaqueRuns, true, c.plannedEachRow), c.together);
     }
     std::vector<RowLayer> layers(3000);
     for (RowLayer& layer : layers)
         layer.line = pixels;
     layers[0].line = nullptr;
-    EXPECT_FALSE(compositing::blendsRowsTogether(layers, 0, false))
+    EXPECT_FALSE(compositing::blendsRowsTogether(layers, 0, false, true))
         << "a bottom layer blended, not copied, has its row";
 }
 
