@@ -42,6 +42,14 @@ namespace {
 using test::settle;
 using test::waitUntil;
 
+// A history entry each, the rows they make built.
+void addBlankChannels(ImageEditorViewModel& vm, int count)
+{
+    for (int i = 0; i < count; ++i)
+        ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
+    settle();
+}
+
 QString idText(const QUuid& id) { return ImageEditorPanelListDrop::payload(id); }
 
 struct PanelsRestUiDockFixture {
@@ -164,9 +172,7 @@ TEST(PanelsRestUi, HistoryRowsLeftAsTheyWereAreKeptThroughAJumpAnUndoAndARedo)
 {
     PanelsRestUiDockFixture f;
     ImageEditorViewModel& vm = f.vm();
-    for (int i = 0; i < 3; ++i)
-        ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
-    settle();
+    addBlankChannels(vm, 3);
     const auto history = vm.document.get().history;
     ASSERT_EQ(history.size(), 4u);
     const auto rowOf = [&](const QUuid& id) {
@@ -232,9 +238,7 @@ TEST(PanelsRestUi, TheFillSourceMovedByLettingGoOfStepsMovesItsMarkerInTheRowsBu
 {
     PanelsRestUiDockFixture f;
     ImageEditorViewModel& vm = f.vm();
-    for (int i = 0; i < 3; ++i)
-        ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
-    settle();
+    addBlankChannels(vm, 3);
     const auto history = vm.document.get().history;
     ASSERT_EQ(history.size(), 4u);
     const auto marker = [&](const QUuid& id) {
@@ -269,9 +273,7 @@ TEST(PanelsRestUi, HistoryRowsAreStyledByTheListsOneSheet)
     PanelsRestUiDockFixture f;
     ImageEditorViewModel& vm = f.vm();
     f.click(f.find<QToolButton>(QStringLiteral("image-editor-history-snapshot-create")));
-    for (int i = 0; i < 8; ++i)
-        ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
-    settle();
+    addBlankChannels(vm, 8);
     const auto history = vm.document.get().history;
     auto* panel = f.find<ImageEditorHistoryPanel>(QStringLiteral("image-editor-history-panel"));
     ASSERT_NE(panel, nullptr);
