@@ -3,6 +3,7 @@
 #include "platform/AppDataFolder.h"
 #include "platform/FileSaveLock.h"
 #include "platform/L10n.h"
+#include "platform/SaveTemporaries.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -26,165 +27,6 @@ namespace {
 constexpr int savedFileIsReadOnly = -1;
 constexpr int savedFileHasOtherNames = -2;
 constexpr int savedFileIsBeingSaved = -3;
-
-// --- our temporaries' names --------------------------------------------------
-
-// Our temporaries of a file are ".<name>.nilt-<random><check>" beside it:
-// twelve base-36 digits of a random number, then six of a hash of the
-// file's whole name and those digits. A file of the user's that merely
-// looks like one (".doc.niltproject.nilt-notes") is never taken for ours.
-// Where the folder would not take a name that long, <name> is cut short.
-constexpr qsizetype temporaryRandomDigits = 12;
-constexpr qsizetype temporaryCheckDigits = 6;
-constexpr qsizetype temporaryNameAdds = 1 + 6 + temporaryRandomDigits + temporaryCheckDigits;
-
-QByteArray temporaryBase36(quint64 value, qsizetype count)
-{
-    QByteArray digits(count, '0');
-    for (qsizetype i = count - 1; i >= 0 && value > 0; --i, value /= 36)
-        digits[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36];
-    return digits;
-}
-
-// The longest name `folder` holds, in bytes, never more than the system's
-// own limit: vfat reports six times its 255 characters, counting each as
-// the most bytes one might take, and 255 bytes are never more than 255
-// characters.
-qsizetype longestNameIn(int folder)
-{
-    const long reported = ::fpathconf(folder, _PC_NAME_MAX);
-    return reported > 0 && reported < NAME_MAX ? qsizetype(reported) : qsizetype(NAME_MAX);
-}
-
-// Cut at the start of a character, not inside one: vfat refuses a name
-// that is not whole UTF-8, and a file manager would show it garbled.
-QByteArray temporaryPrefix(const QByteArray& target, qsizetype longestName)
-{
-    qsizetype kept = std::clamp(longestName - temporaryNameAdds, qsizetype(0), target.size());
-    while (kept > 0 && kept < target.size() && (quint8(target[kept]) & 0xc0) == 0x80)
-        --kept;
-    return '.' + target.left(kept) + ".nilt-";
-}
-
-QByteArray temporaryCheck(const QByteArray& target, QByteArrayView random)
-{
-    // FNV-1a: the check tells our names from others', it guards nothing.
-    quint64 hash = 14695981039346656037ull;
-    const auto mix = [&hash](QByteArrayView bytes) {
-        for (const char byte : bytes) {
-            hash ^= quint8(byte);
-            hash *= 1099511628211ull;
-        }
-    };
-    mix(target);
-    mix(QByteArrayView("\0", 1));
-    mix(random);
-    return temporaryBase36(hash >> 34, temporaryCheckDigits);
-}
-
-QByteArray freshTemporaryName(int folder, const QByteArray& target)
-{
-    const QByteArray random = temporaryBase36(QRandomGenerator::global()->generate64() >> 2, temporaryRandomDigits);
-    return temporaryPrefix(target, longestNameIn(folder)) + random + temporaryCheck(target, random);
-}
-
-bool isOwnTemporaryOf(const QByteArray& target, qsizetype longestName, const QByteArray& entry)
-{
-    const QByteArray prefix = temporaryPrefix(target, longestName);
-    if (entry.size() != prefix.size() + temporaryRandomDigits + temporaryCheckDigits || !entry.startsWith(prefix))
-        return false;
-    const QByteArrayView random = QByteArrayView(entry).sliced(prefix.size(), temporaryRandomDigits);
-    return QByteArrayView(entry).sliced(prefix.size() + temporaryRandomDigits) == temporaryCheck(target, random);
-}
-
-// The names `folder` holds, but "." and "..": none where it cannot be
-// listed.
-std::vector<QByteArray> namesIn(int folder)
-{
-    std::vector<QByteArray> names;
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return names;
-    DIR* entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(entries);
-    return names;
-}
-
-// Temporaries of `target` in `folder` no save holds: left by one that was
-// killed. A running save holds its temporary locked.
-void removeStaleTemporariesOf(int folder, const QByteArray& target)
-{
-    const qsizetype longestName = longestNameIn(folder);
-    for (const QByteArray& name : namesIn(folder)) {
-        if (!isOwnTemporaryOf(target, longestName, name))
-            continue;
-        const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        struct stat status {};
-        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(folder, name.constData(), 0);
-        ::close(descriptor);
-    }
-}
-
-// The file `entry` is one of our temporaries of, named after it whole, or,
-// cut short, after a name among `names` that begins so.
-std::optional<QByteArray> temporaryTarget(const QByteArray& entry, qsizetype longestName,
-                                          const std::vector<QByteArray>& names)
-{
-    constexpr QByteArrayView marker(".nilt-");
-    const qsizetype markerAt = entry.size() - temporaryRandomDigits - temporaryCheckDigits - marker.size();
-    if (markerAt < 2 || !entry.startsWith('.') || QByteArrayView(entry).sliced(markerAt, marker.size()) != marker)
-        return std::nullopt;
-    const QByteArray written = entry.mid(1, markerAt - 1);
-    if (isOwnTemporaryOf(written, longestName, entry))
-        return written;
-    for (const QByteArray& name : names)
-        if (name.size() > written.size() && name.startsWith(written) && isOwnTemporaryOf(name, longestName, entry))
-            return name;
-    return std::nullopt;
-}
-
-// What killed saves, or saves whose disk went from under them, left in
-// `folder`, whatever file they were of: their temporaries and locks. A lock
-// is stale when nobody holds it. A temporary of another file than
-// `saving` (whose lock the caller holds) is only taken away under that
-// file's lock: a save of it may have made its temporary and not locked it
-// yet.
-void removeLeftoversIn(int folder, const QByteArray& saving = {})
-{
-    const std::vector<QByteArray> names = namesIn(folder);
-    if (std::ranges::none_of(names, [](const QByteArray& name) { return name.startsWith('.'); }))
-        return;
-    const qsizetype longestName = longestNameIn(folder);
-    std::vector<QByteArray> targets;
-    for (const QByteArray& name : names) {
-        if (FileSaveLock::isLockName(name))
-            FileSaveLock::removeStaleNamed(folder, name);
-        else if (const std::optional<QByteArray> target = temporaryTarget(name, longestName, names))
-            if (std::ranges::find(targets, *target) == targets.end())
-                targets.push_back(*target);
-    }
-    for (const QByteArray& target : targets) {
-        if (target == saving) {
-            removeStaleTemporariesOf(folder, target);
-            continue;
-        }
-        FileSaveLock lock;
-        if (lock.take(folder, target) == 0)
-            removeStaleTemporariesOf(folder, target);
-    }
-}
 
 // The folder of the last save, noted beside the records of saves under
 // way, so that the next start looks there too.
@@ -210,7 +52,7 @@ void noteLastSaveFolder(const QByteArray& records, const QByteArray& folderPath)
     if (records.isEmpty() || readSmallFile(note) == folderPath)
         return;
     // Whole or not at all, as saves of other threads note theirs.
-    const QByteArray written = note + '.' + temporaryBase36(QRandomGenerator::global()->generate64() >> 2, 12);
+    const QByteArray written = note + '.' + SaveTemporaries::base36(QRandomGenerator::global()->generate64() >> 2, 12);
     const int descriptor = ::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return;
@@ -466,7 +308,7 @@ std::optional<TemporaryFile> openTemporaryBeside(const SaveDestination& destinat
     if (unnamed && ::access("/proc/self/fd", X_OK) == 0)
         file.descriptor = ::openat(destination.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     for (int attempt = 0; file.descriptor < 0 && attempt < 64; ++attempt) {
-        const QByteArray name = freshTemporaryName(destination.folder, destination.name);
+        const QByteArray name = SaveTemporaries::freshName(destination.folder, destination.name);
         file.descriptor =
             ::openat(destination.folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (file.descriptor >= 0)
@@ -492,7 +334,8 @@ int nameTemporary(TemporaryFile& file, const SaveDestination& destination, const
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.lock);
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QByteArray name = !target.isEmpty() ? target : freshTemporaryName(destination.folder, destination.name);
+        const QByteArray name =
+            !target.isEmpty() ? target : SaveTemporaries::freshName(destination.folder, destination.name);
         if (calls.linkat(AT_FDCWD, self.constData(), destination.folder, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             if (target.isEmpty())
                 file.name = name;
@@ -771,7 +614,7 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const F
         return failure(error == FileSaveLock::heldElsewhere ? savedFileIsBeingSaved : error);
     if (const int error = record.take(destination); error != 0)
         return failure(error);
-    removeLeftoversIn(destination.folder, destination.name);
+    SaveTemporaries::removeLeftoversIn(destination.folder, destination.name);
 
     // Where an unnamed temporary cannot be given a name, the file system has
     // no hard links: the data is written again into a named one.
@@ -845,7 +688,7 @@ void clearLeftoversOfSavesNoted(const QByteArray& records)
             // Only in the folder the save wrote in, not one put at its path since.
             if (saved >= 0 && ::fstat(saved, &where) == 0 && where.st_dev == noted->device
                 && where.st_ino == noted->inode) {
-                removeStaleTemporariesOf(saved, noted->name);
+                SaveTemporaries::removeStaleOf(saved, noted->name);
                 FileSaveLock::removeStale(saved, noted->name);
             }
             if (saved >= 0)
@@ -883,7 +726,7 @@ void clearLeftoversOfKilledSaves(const std::vector<QString>& folders)
         const int folder = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (folder < 0)
             continue;
-        removeLeftoversIn(folder);
+        SaveTemporaries::removeLeftoversIn(folder);
         ::close(folder);
     }
 }
