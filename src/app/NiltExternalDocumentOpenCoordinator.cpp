@@ -1,8 +1,6 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 
 #include "app/ImageEditorOpenedDocumentPreparation.h"
-#include "app/ImageEditorProjectFileOperations.h"
-#include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
 #include "canvas/ImageEditorCanvasOpenedDisplay.h"
@@ -15,14 +13,8 @@
 #include "figma/NiltFigmaWebLocationPolicy.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
-#include "formats/psd/ImageEditorPSDCodec.h"
-#include "formats/psd/PSDDocumentBuilder.h"
-#include "formats/svg/NiltEditableSVGImporter.h"
-#include "platform/ImageCodecs.h"
-#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
-#include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "render/ImageEditorPreparedComposite.h"
 
 #include <QFileInfo>
