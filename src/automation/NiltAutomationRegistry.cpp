@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -77,6 +78,22 @@ NiltAutomationWireResponse automationCallResponse(NiltAutomationToolOutcome outc
     if (*outcome)
         return NiltAutomationWireResponse::success(std::move(**outcome));
     return NiltAutomationWireResponse::success(NiltJSONValue(automationStateSummary(viewModel)));
+}
+
+// A call whose edit changed nothing for want of memory for its pixels,
+// caught where the edit is made and said only in the status line (a stroke
+// or filter over a layer too large to be made anew), answers that text as
+// its error rather than the state that shows it in passing. What the
+// editor declines (a locked layer, a stroke that paints nothing new) is
+// noted nowhere: the state answers it. `before` is what the notes counted
+// as the call began.
+NiltAutomationToolOutcome failedForWantOfMemory(NiltAutomationToolOutcome outcome,
+                                                const ImageEditorViewModel& viewModel, std::uint64_t before)
+{
+    if (outcome)
+        if (std::optional<QString> said = ImageEditorMemoryShortage::notedSince(viewModel, before))
+            return std::unexpected(NiltAutomationCallError::operationFailed(*said));
+    return outcome;
 }
 
 // A call that ran out of memory answers so, as the window's status says it:
@@ -268,6 +285,7 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
                     });
         return;
     }
+    const std::uint64_t shortagesBefore = ImageEditorMemoryShortage::notes(viewModel);
     // The call may start work in the document (a large layer's gradient or
     // merge, a stroke laid on a worker): it answers once that has landed,
     // with what became of it. The answer's wait is made before the tool
@@ -275,20 +293,24 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
     // changed while the work went on and landed.
     auto ran = std::make_shared<NiltAutomationToolOutcome>();
     std::function<void(ImageEditorBackgroundWork::Outcome)> answerOnLanding =
-        [this, held = QPointer<ImageEditorViewModel>(&viewModel), ran,
+        [this, held = QPointer<ImageEditorViewModel>(&viewModel), ran, shortagesBefore,
          reply = call.reply](ImageEditorBackgroundWork::Outcome landed) {
             const std::optional<QString> error =
                 unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone);
             if (error)
                 answerAndGoOn(reply, NiltAutomationWireResponse::failure(*error));
             else
-                answerAndGoOn(reply,
-                              answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(*ran), *held); }));
+                answerAndGoOn(reply, answerShortOfMemoryOrNot([&] {
+                                  return automationCallResponse(
+                                      failedForWantOfMemory(std::move(*ran), *held, shortagesBefore), *held);
+                              }));
         };
     *ran = runTool(call.name, call.arguments, viewModel);
     if (!ImageEditorBackgroundWork::isRunning(viewModel)) {
-        answerAndGoOn(call.reply,
-                      answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(*ran), viewModel); }));
+        answerAndGoOn(call.reply, answerShortOfMemoryOrNot([&] {
+                          return automationCallResponse(
+                              failedForWantOfMemory(std::move(*ran), viewModel, shortagesBefore), viewModel);
+                      }));
         return;
     }
     ImageEditorBackgroundWork::whenLanded(viewModel, std::move(answerOnLanding));
@@ -331,6 +353,7 @@ NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString&
                                                                   ImageEditorViewModel& viewModel)
 {
     const QPointer<ImageEditorViewModel> held(&viewModel);
+    const std::uint64_t shortagesBefore = ImageEditorMemoryShortage::notes(viewModel);
     NiltAutomationToolOutcome outcome = runTool(name, arguments, viewModel);
     auto landed = ImageEditorBackgroundWork::Outcome::landed;
     if (held && ImageEditorBackgroundWork::isRunning(viewModel)) {
@@ -341,7 +364,7 @@ NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString&
     if (const std::optional<QString> error =
             unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone))
         return std::unexpected(NiltAutomationCallError::operationFailed(*error));
-    return outcome;
+    return failedForWantOfMemory(std::move(outcome), viewModel, shortagesBefore);
 }
 
 NiltAutomationResult<NiltJSONValue>
