@@ -67,75 +67,100 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::vector<QUuid> layerIDs(const ImageEditorViewModel& viewModel)
+// Each layer's id and a copy of its pixels: a copy, so that the pixels are
+// not shared with the document and written in place all the same.
+std::vector<std::pair<QUuid, QImage>> layerPixels(const ImageEditorViewModel& viewModel)
 {
-    std::vector<QUuid> ids;
+    std::vector<std::pair<QUuid, QImage>> layers;
     for (const ImageEditorLayer& layer : viewModel.document.get().layers)
-        ids.push_back(layer.id);
-    return ids;
+        layers.emplace_back(layer.id, layer.image.bitmap.copy());
+    return layers;
 }
 
+// A stroke whose write in place was refused memory for its copy of the
+// pixels it replaces answered that the stroke changed no pixels.
 TEST(AutomationRegistryMemory, ACallShortOfMemoryAnswersTheMemoryMessageWithTheDocumentAsItWas)
 {
-    auto viewModel = test::makeViewModel();
-    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
-    registry.setActiveViewModel(viewModel.get());
-    const NiltAutomationWireRequest create{.token = u"t"_s,
-                                           .operation = u"call"_s,
-                                           .name = u"nilt.layer.create"_s,
-                                           .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}};
-    const auto call = [&](long failing) {
-        std::pair<NiltAutomationWireResponse, long> answer;
-        callMemoryAllocations = 0;
-        callMemoryFailingAllocation = failing;
-        callMemoryArmed = true;
-        try {
-            answer.first = registry.handle(create);
-        } catch (...) {
-            callMemoryArmed = false;
-            throw;
-        }
-        callMemoryArmed = false;
-        answer.second = callMemoryAllocations.load();
-        return answer;
+    const auto point = [](double x, double y) { return NiltJSONObject{{u"x"_s, x}, {u"y"_s, y}}; };
+    const struct {
+        const char* name;
+        QString tool;
+        NiltJSONObject arguments;
+    } cases[] = {
+        {"layer", u"nilt.layer.create"_s, {{u"kind"_s, u"pixel"_s}}},
+        {"stroke",
+         u"nilt.paint.stroke"_s,
+         {{u"points"_s, NiltJSONArray{point(4, 4), point(60, 40)}}, {u"size"_s, 6.0}}},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto viewModel = test::makeViewModel(QSizeF(64, 48));
+        NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+        registry.setActiveViewModel(viewModel.get());
+        // A pixel layer of grey pixels, selected, for the stroke to paint.
+        ASSERT_TRUE(registry
+                        .handle({.token = u"t"_s,
+                                 .operation = u"call"_s,
+                                 .name = u"nilt.layer.create"_s,
+                                 .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}})
+                        .ok);
+        test::fillSelectedLayers(*viewModel);
+        const NiltAutomationWireRequest request{
+            .token = u"t"_s, .operation = u"call"_s, .name = c.tool, .arguments = c.arguments};
+        const auto call = [&](long failing) {
+            std::pair<NiltAutomationWireResponse, long> answer;
+            callMemoryAllocations = 0;
+            callMemoryFailingAllocation = failing;
+            callMemoryArmed = true;
+            try {
+                answer.first = registry.handle(request);
+            } catch (...) {
+                callMemoryArmed = false;
+                throw;
+            }
+            callMemoryArmed = false;
+            answer.second = callMemoryAllocations.load();
+            return answer;
+        };
 
-    const std::vector<QUuid> before = layerIDs(*viewModel);
-    const long whole = call(0).second;
-    ASSERT_EQ(layerIDs(*viewModel).size(), before.size() + 1) << "the call ran";
-    viewModel->undo();
-    ASSERT_GT(whole, 20) << "the sweep reaches into the tool";
+        const std::size_t steps = viewModel->document.get().history.size();
+        const long whole = call(0).second;
+        ASSERT_EQ(viewModel->document.get().history.size(), steps + 1) << "the call ran";
+        viewModel->undo();
+        ASSERT_GT(whole, 20) << "the sweep reaches into the tool";
 
-    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
-    const QString ranWithoutAnswer = u"The call ran, but there was not enough memory to make its answer"_s;
-    int failed = 0;
-    for (long n = 1; n <= whole; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << whole << " fails");
-        const std::vector<QUuid> start = layerIDs(*viewModel);
-        const std::size_t history = viewModel->document.get().history.size();
-        NiltAutomationWireResponse answer;
-        try {
-            answer = call(n).first;
-        } catch (const std::bad_alloc&) {
-            ADD_FAILURE() << "the failure escaped the call";
-            continue;
+        const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+        const QString ranWithoutAnswer = u"The call ran, but there was not enough memory to make its answer"_s;
+        int failed = 0;
+        for (long n = 1; n <= whole; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << whole << " fails");
+            const std::vector<std::pair<QUuid, QImage>> start = layerPixels(*viewModel);
+            const std::size_t history = viewModel->document.get().history.size();
+            NiltAutomationWireResponse answer;
+            try {
+                answer = call(n).first;
+            } catch (const std::bad_alloc&) {
+                ADD_FAILURE() << "the failure escaped the call";
+                continue;
+            }
+            if (answer.ok || answer.error == ranWithoutAnswer) {
+                // The one failing allocation fell where it was handled, or in
+                // making the answer once the edit was made, which it says.
+                EXPECT_EQ(viewModel->document.get().history.size(), history + 1)
+                    << viewModel->workspace.statusText.get().toStdString();
+                viewModel->undo();
+                continue;
+            }
+            ++failed;
+            EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
+            EXPECT_EQ(viewModel->workspace.statusText.get().toStdString(), outOfMemory.toStdString());
+            EXPECT_TRUE(layerPixels(*viewModel) == start) << "the pixels as they were";
+            EXPECT_EQ(viewModel->document.get().history.size(), history);
         }
-        if (answer.ok || answer.error == ranWithoutAnswer) {
-            // The one failing allocation fell where it was handled, or in
-            // making the answer once the layer was made, which it says.
-            EXPECT_EQ(layerIDs(*viewModel).size(), start.size() + 1);
-            viewModel->undo();
-            continue;
-        }
-        ++failed;
-        EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
-        EXPECT_EQ(viewModel->workspace.statusText.get().toStdString(), outOfMemory.toStdString());
-        EXPECT_EQ(layerIDs(*viewModel), start);
-        EXPECT_EQ(viewModel->document.get().history.size(), history);
+        EXPECT_GT(failed, 0);
+        EXPECT_TRUE(call(0).first.ok) << "the next call runs";
+        registry.setActiveViewModel(nullptr);
     }
-    EXPECT_GT(failed, 0);
-    EXPECT_TRUE(call(0).first.ok) << "the next call runs";
-    registry.setActiveViewModel(nullptr);
 }
 
 // A call whose work a window runs on its worker (a stroke given whole) is
