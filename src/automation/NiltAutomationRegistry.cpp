@@ -136,6 +136,16 @@ NiltAutomationWireResponse answerShortOfMemoryOrNot(Make make)
         QStringLiteral("The call ran, but there was not enough memory to make its answer"));
 }
 
+// A stroke a call's work left waiting for a reading of its layer (one that
+// gave its copy up and has not heard so yet) lands before the call answers,
+// as the window's next input lands it: left waiting, the call answered the
+// document as it stood before the stroke, which landed at the next call.
+void landWhatTheCallLeftWaiting(ImageEditorViewModel& viewModel)
+{
+    if (!ImageEditorBackgroundWork::isRunning(viewModel) && isWaitingForLayerTurn(viewModel))
+        landLayerTurnThatWorkWaitsFor(viewModel);
+}
+
 void runOnALaterTurn(std::function<void()> then)
 {
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -297,15 +307,33 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
          reply = call.reply](ImageEditorBackgroundWork::Outcome landed) {
             const std::optional<QString> error =
                 unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone);
-            if (error)
+            if (error) {
                 answerAndGoOn(reply, NiltAutomationWireResponse::failure(*error));
-            else
+                return;
+            }
+            const auto answer = [this, held, ran, shortagesBefore, reply] {
+                if (!held) {
+                    answerAndGoOn(reply, NiltAutomationWireResponse::failure(
+                                             *unlandedWorkError(ImageEditorBackgroundWork::Outcome::gone)));
+                    return;
+                }
+                if (ranShortOfMemory(*held, [&] { landWhatTheCallLeftWaiting(*held); })) {
+                    answerAndGoOn(reply, NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
+                    return;
+                }
                 answerAndGoOn(reply, answerShortOfMemoryOrNot([&] {
                                   return automationCallResponse(
                                       failedForWantOfMemory(std::move(*ran), *held, shortagesBefore), *held);
                               }));
+            };
+            // What waits lands out of the landing that tells this.
+            if (isWaitingForLayerTurn(*held))
+                runOnALaterTurn(answer);
+            else
+                answer();
         };
     *ran = runTool(call.name, call.arguments, viewModel);
+    landWhatTheCallLeftWaiting(viewModel);
     if (!ImageEditorBackgroundWork::isRunning(viewModel)) {
         answerAndGoOn(call.reply, answerShortOfMemoryOrNot([&] {
                           return automationCallResponse(
@@ -361,6 +389,8 @@ NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString&
                                               [&landed](ImageEditorBackgroundWork::Outcome o) { landed = o; });
         ImageEditorBackgroundWork::finishRunning(viewModel);
     }
+    if (held)
+        landWhatTheCallLeftWaiting(viewModel);
     if (const std::optional<QString> error =
             unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone))
         return std::unexpected(NiltAutomationCallError::operationFailed(*error));
