@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -79,6 +80,22 @@ NiltAutomationWireResponse automationCallResponse(NiltAutomationToolOutcome outc
     return NiltAutomationWireResponse::success(NiltJSONValue(automationStateSummary(viewModel)));
 }
 
+// A call whose edit changed nothing for want of memory for its pixels,
+// caught where the edit is made and said only in the status line (a stroke
+// or filter over a layer too large to be made anew), answers that text as
+// its error rather than the state that shows it in passing. What the
+// editor declines (a locked layer, a stroke that paints nothing new) is
+// noted nowhere: the state answers it. `before` is what the notes counted
+// as the call began.
+NiltAutomationToolOutcome failedForWantOfMemory(NiltAutomationToolOutcome outcome,
+                                                const ImageEditorViewModel& viewModel, std::uint64_t before)
+{
+    if (outcome)
+        if (std::optional<QString> said = ImageEditorMemoryShortage::notedSince(viewModel, before))
+            return std::unexpected(NiltAutomationCallError::operationFailed(*said));
+    return outcome;
+}
+
 // A call that ran out of memory answers so, as the window's status says it:
 // the edit it made was taken back as it unwound.
 NiltAutomationCallError outOfMemoryError()
@@ -117,6 +134,16 @@ NiltAutomationWireResponse answerShortOfMemoryOrNot(Make make)
     }
     return NiltAutomationWireResponse::failure(
         QStringLiteral("The call ran, but there was not enough memory to make its answer"));
+}
+
+// A stroke a call's work left waiting for a reading of its layer (one that
+// gave its copy up and has not heard so yet) lands before the call answers,
+// as the window's next input lands it: left waiting, the call answered the
+// document as it stood before the stroke, which landed at the next call.
+void landWhatTheCallLeftWaiting(ImageEditorViewModel& viewModel)
+{
+    if (!ImageEditorBackgroundWork::isRunning(viewModel) && isWaitingForLayerTurn(viewModel))
+        landLayerTurnThatWorkWaitsFor(viewModel);
 }
 
 void runOnALaterTurn(std::function<void()> then)
@@ -268,6 +295,7 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
                     });
         return;
     }
+    const std::uint64_t shortagesBefore = ImageEditorMemoryShortage::notes(viewModel);
     // The call may start work in the document (a large layer's gradient or
     // merge, a stroke laid on a worker): it answers once that has landed,
     // with what became of it. The answer's wait is made before the tool
@@ -275,20 +303,42 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
     // changed while the work went on and landed.
     auto ran = std::make_shared<NiltAutomationToolOutcome>();
     std::function<void(ImageEditorBackgroundWork::Outcome)> answerOnLanding =
-        [this, held = QPointer<ImageEditorViewModel>(&viewModel), ran,
+        [this, held = QPointer<ImageEditorViewModel>(&viewModel), ran, shortagesBefore,
          reply = call.reply](ImageEditorBackgroundWork::Outcome landed) {
             const std::optional<QString> error =
                 unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone);
-            if (error)
+            if (error) {
                 answerAndGoOn(reply, NiltAutomationWireResponse::failure(*error));
+                return;
+            }
+            const auto answer = [this, held, ran, shortagesBefore, reply] {
+                if (!held) {
+                    answerAndGoOn(reply, NiltAutomationWireResponse::failure(
+                                             *unlandedWorkError(ImageEditorBackgroundWork::Outcome::gone)));
+                    return;
+                }
+                if (ranShortOfMemory(*held, [&] { landWhatTheCallLeftWaiting(*held); })) {
+                    answerAndGoOn(reply, NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
+                    return;
+                }
+                answerAndGoOn(reply, answerShortOfMemoryOrNot([&] {
+                                  return automationCallResponse(
+                                      failedForWantOfMemory(std::move(*ran), *held, shortagesBefore), *held);
+                              }));
+            };
+            // What waits lands out of the landing that tells this.
+            if (isWaitingForLayerTurn(*held))
+                runOnALaterTurn(answer);
             else
-                answerAndGoOn(reply,
-                              answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(*ran), *held); }));
+                answer();
         };
     *ran = runTool(call.name, call.arguments, viewModel);
+    landWhatTheCallLeftWaiting(viewModel);
     if (!ImageEditorBackgroundWork::isRunning(viewModel)) {
-        answerAndGoOn(call.reply,
-                      answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(*ran), viewModel); }));
+        answerAndGoOn(call.reply, answerShortOfMemoryOrNot([&] {
+                          return automationCallResponse(
+                              failedForWantOfMemory(std::move(*ran), viewModel, shortagesBefore), viewModel);
+                      }));
         return;
     }
     ImageEditorBackgroundWork::whenLanded(viewModel, std::move(answerOnLanding));
@@ -331,6 +381,7 @@ NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString&
                                                                   ImageEditorViewModel& viewModel)
 {
     const QPointer<ImageEditorViewModel> held(&viewModel);
+    const std::uint64_t shortagesBefore = ImageEditorMemoryShortage::notes(viewModel);
     NiltAutomationToolOutcome outcome = runTool(name, arguments, viewModel);
     auto landed = ImageEditorBackgroundWork::Outcome::landed;
     if (held && ImageEditorBackgroundWork::isRunning(viewModel)) {
@@ -338,10 +389,12 @@ NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString&
                                               [&landed](ImageEditorBackgroundWork::Outcome o) { landed = o; });
         ImageEditorBackgroundWork::finishRunning(viewModel);
     }
+    if (held)
+        landWhatTheCallLeftWaiting(viewModel);
     if (const std::optional<QString> error =
             unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone))
         return std::unexpected(NiltAutomationCallError::operationFailed(*error));
-    return outcome;
+    return failedForWantOfMemory(std::move(outcome), viewModel, shortagesBefore);
 }
 
 NiltAutomationResult<NiltJSONValue>

@@ -9,12 +9,38 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <utility>
 
 namespace nilt {
 namespace ImageEditorRetainedRegistry {
+
+namespace {
+
+// The pixels `blocks` had before a write, put back into `bitmap`'s own
+// bytes, which the history's versions point into: copies alone, which
+// cannot fail.
+void takeWriteBack(const QImage& bitmap, std::span<const WrittenBlock> blocks)
+{
+    const int bytesPerPixel = bitmap.depth() / 8;
+    auto* bits = const_cast<uchar*>(bitmap.constBits());
+    if (bytesPerPixel <= 0 || !bits)
+        return;
+    for (const WrittenBlock& block : blocks) {
+        const QRect& rect = block.rect;
+        if (!bitmap.rect().contains(rect) || block.before.size() != rect.size()
+            || block.before.depth() != bitmap.depth())
+            continue;
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(bits + qsizetype(rect.top() + y) * bitmap.bytesPerLine()
+                            + qsizetype(rect.left()) * bytesPerPixel,
+                        block.before.constScanLine(y), std::size_t(rect.width()) * std::size_t(bytesPerPixel));
+    }
+}
+
+} // namespace
 
 void Registry::release(QImage& bitmap)
 {
@@ -76,18 +102,28 @@ void Registry::finishWrite(const QImage& bitmap, std::span<const WrittenBlock> b
     writing_.reset();
     completeWrittenTiles();
     *writing.hold = bitmap;
-    WrittenTiles pending(writing.hold, blocks);
-    if (pending.isDone())
-        return;
-    successors_.noteWritten(writing.hold, pending.written());
-    pending.takeViewers(viewers_);
-    pendingTiles_.emplace(std::move(pending));
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application) {
-        completeWrittenTiles();
-        return;
+    // Refused memory to tell the versions pointing into the bitmap what they
+    // had, the write is taken back in the bitmap's own bytes: they read it
+    // as it was, and so does the layer its writer gives it back to, told of
+    // the shortage. Kept, the stroke's pixels stayed on a layer whose step
+    // was taken back ("Nothing was changed"), and in the versions too.
+    try {
+        WrittenTiles pending(writing.hold, blocks);
+        if (pending.isDone())
+            return;
+        successors_.noteWritten(writing.hold, pending.written());
+        pending.takeViewers(viewers_);
+        pendingTiles_.emplace(std::move(pending));
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) {
+            completeWrittenTiles();
+            return;
+        }
+        makeWrittenTilesAfterThisTurn(application);
+    } catch (...) {
+        takeWriteBack(bitmap, blocks);
+        throw;
     }
-    makeWrittenTilesAfterThisTurn(application);
 }
 
 void Registry::completeWrittenTiles()

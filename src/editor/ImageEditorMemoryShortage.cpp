@@ -1,7 +1,9 @@
 #include "editor/ImageEditorMemoryShortage.h"
 
-#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+
+#include <QObject>
 
 #include <cstdio>
 
@@ -11,7 +13,51 @@ namespace {
 
 constexpr const char* workOutOfMemoryKey = "imageEditor.status.workOutOfMemory";
 
+// Per view model, a child that lives as long as it does.
+class Notes : public QObject {
+public:
+    explicit Notes(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("nilt.memoryShortageNotes"); }
+    static Notes* of(const ImageEditorViewModel& viewModel)
+    {
+        return viewModel.findChild<Notes*>(name(), Qt::FindDirectChildrenOnly);
+    }
+
+    std::uint64_t count = 0;
+    QString text;
+};
+
 } // namespace
+
+void note(ImageEditorViewModel& viewModel) noexcept
+{
+    try {
+        Notes* kept = Notes::of(viewModel);
+        // Made by whoever counts the notes before an action (the registry,
+        // before a call); one made here is for the next to count.
+        if (!kept)
+            kept = new Notes(viewModel);
+        // Shared with the status line, not copied.
+        kept->text = viewModel.workspace.statusText.get();
+        ++kept->count;
+    } catch (...) {
+        // The note could not be made: short of memory, nobody asking.
+    }
+}
+
+std::uint64_t notes(ImageEditorViewModel& viewModel)
+{
+    const Notes* kept = Notes::of(viewModel);
+    return kept ? kept->count : (new Notes(viewModel))->count;
+}
+
+std::optional<QString> notedSince(const ImageEditorViewModel& viewModel, std::uint64_t before)
+{
+    const Notes* kept = Notes::of(viewModel);
+    if (!kept || kept->count == before || kept->text != viewModel.workspace.statusText.get())
+        return std::nullopt;
+    return kept->text;
+}
 
 bool madeRoom(ImageEditorViewModel* viewModel)
 {
@@ -31,7 +77,10 @@ void report(ImageEditorViewModel* viewModel) noexcept
 {
     try {
         if (viewModel) {
-            setStatus(*viewModel, workOutOfMemoryKey);
+            // Written here, not through setStatus, which notes its memory
+            // messages here.
+            viewModel->workspace.statusText = L10n::string(QString::fromLatin1(workOutOfMemoryKey));
+            note(*viewModel);
             return;
         }
     } catch (...) {

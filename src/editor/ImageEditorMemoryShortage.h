@@ -2,7 +2,11 @@
 
 #include "platform/OutOfMemory.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace nilt {
@@ -19,6 +23,20 @@ namespace ImageEditorMemoryShortage {
 // Shows the memory message. The message itself may be refused memory; it is
 // then written where a terminal shows it, and the editor goes on.
 void report(ImageEditorViewModel* viewModel) noexcept;
+
+// An action that changed nothing for want of memory for its pixels, caught
+// where it is made and said in the action's own words in the status line
+// (a stroke, a gradient, a filter over a layer too large to be made anew),
+// notes it here with that text: whoever asked for the action (a script's
+// call) learns that it failed, where the status line alone read as though
+// the editor had declined it. setStatus notes every memory message so.
+void note(ImageEditorViewModel& viewModel) noexcept;
+// How many were noted on `viewModel`, to be taken before an action.
+[[nodiscard]] std::uint64_t notes(ImageEditorViewModel& viewModel);
+// The status text of a shortage noted since `notes` gave `before`, while
+// the status line still says it; nothing otherwise, nor once the line has
+// moved on (the action tried again, and landed).
+[[nodiscard]] std::optional<QString> notedSince(const ImageEditorViewModel& viewModel, std::uint64_t before);
 
 // Lets go of the oldest steps of `viewModel`'s history for an action
 // refused memory; false when none went (none there, or no view model), and

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
@@ -135,7 +136,10 @@ void applyFilterApplication(ImageEditorViewModel& viewModel, const ImageEditorFi
         return ImageEditorBackgroundWork::Finish([changes = std::move(changes), count = targets.size(), application,
                                                   recordsLastFilter](ImageEditorViewModel& viewModel) mutable {
             if (!changes) {
+                // A layer whose filtered pixels could not be made: short of
+                // memory for them, not a run the editor declines.
                 setStatus(viewModel, "imageEditor.status.filterFailed");
+                ImageEditorMemoryShortage::note(viewModel);
                 return;
             }
             landFilterChanges(viewModel, std::move(*changes), count, application, recordsLastFilter);

@@ -7,8 +7,10 @@
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
+#include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationRegistry.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <tuple>
@@ -64,75 +67,100 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::vector<QUuid> layerIDs(const ImageEditorViewModel& viewModel)
+// Each layer's id and a copy of its pixels: a copy, so that the pixels are
+// not shared with the document and written in place all the same.
+std::vector<std::pair<QUuid, QImage>> layerPixels(const ImageEditorViewModel& viewModel)
 {
-    std::vector<QUuid> ids;
+    std::vector<std::pair<QUuid, QImage>> layers;
     for (const ImageEditorLayer& layer : viewModel.document.get().layers)
-        ids.push_back(layer.id);
-    return ids;
+        layers.emplace_back(layer.id, layer.image.bitmap.copy());
+    return layers;
 }
 
+// A stroke whose write in place was refused memory for its copy of the
+// pixels it replaces answered that the stroke changed no pixels.
 TEST(AutomationRegistryMemory, ACallShortOfMemoryAnswersTheMemoryMessageWithTheDocumentAsItWas)
 {
-    auto viewModel = test::makeViewModel();
-    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
-    registry.setActiveViewModel(viewModel.get());
-    const NiltAutomationWireRequest create{.token = u"t"_s,
-                                           .operation = u"call"_s,
-                                           .name = u"nilt.layer.create"_s,
-                                           .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}};
-    const auto call = [&](long failing) {
-        std::pair<NiltAutomationWireResponse, long> answer;
-        callMemoryAllocations = 0;
-        callMemoryFailingAllocation = failing;
-        callMemoryArmed = true;
-        try {
-            answer.first = registry.handle(create);
-        } catch (...) {
-            callMemoryArmed = false;
-            throw;
-        }
-        callMemoryArmed = false;
-        answer.second = callMemoryAllocations.load();
-        return answer;
+    const auto point = [](double x, double y) { return NiltJSONObject{{u"x"_s, x}, {u"y"_s, y}}; };
+    const struct {
+        const char* name;
+        QString tool;
+        NiltJSONObject arguments;
+    } cases[] = {
+        {"layer", u"nilt.layer.create"_s, {{u"kind"_s, u"pixel"_s}}},
+        {"stroke",
+         u"nilt.paint.stroke"_s,
+         {{u"points"_s, NiltJSONArray{point(4, 4), point(60, 40)}}, {u"size"_s, 6.0}}},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto viewModel = test::makeViewModel(QSizeF(64, 48));
+        NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+        registry.setActiveViewModel(viewModel.get());
+        // A pixel layer of grey pixels, selected, for the stroke to paint.
+        ASSERT_TRUE(registry
+                        .handle({.token = u"t"_s,
+                                 .operation = u"call"_s,
+                                 .name = u"nilt.layer.create"_s,
+                                 .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}})
+                        .ok);
+        test::fillSelectedLayers(*viewModel);
+        const NiltAutomationWireRequest request{
+            .token = u"t"_s, .operation = u"call"_s, .name = c.tool, .arguments = c.arguments};
+        const auto call = [&](long failing) {
+            std::pair<NiltAutomationWireResponse, long> answer;
+            callMemoryAllocations = 0;
+            callMemoryFailingAllocation = failing;
+            callMemoryArmed = true;
+            try {
+                answer.first = registry.handle(request);
+            } catch (...) {
+                callMemoryArmed = false;
+                throw;
+            }
+            callMemoryArmed = false;
+            answer.second = callMemoryAllocations.load();
+            return answer;
+        };
 
-    const std::vector<QUuid> before = layerIDs(*viewModel);
-    const long whole = call(0).second;
-    ASSERT_EQ(layerIDs(*viewModel).size(), before.size() + 1) << "the call ran";
-    viewModel->undo();
-    ASSERT_GT(whole, 20) << "the sweep reaches into the tool";
+        const std::size_t steps = viewModel->document.get().history.size();
+        const long whole = call(0).second;
+        ASSERT_EQ(viewModel->document.get().history.size(), steps + 1) << "the call ran";
+        viewModel->undo();
+        ASSERT_GT(whole, 20) << "the sweep reaches into the tool";
 
-    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
-    const QString ranWithoutAnswer = u"The call ran, but there was not enough memory to make its answer"_s;
-    int failed = 0;
-    for (long n = 1; n <= whole; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << whole << " fails");
-        const std::vector<QUuid> start = layerIDs(*viewModel);
-        const std::size_t history = viewModel->document.get().history.size();
-        NiltAutomationWireResponse answer;
-        try {
-            answer = call(n).first;
-        } catch (const std::bad_alloc&) {
-            ADD_FAILURE() << "the failure escaped the call";
-            continue;
+        const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+        const QString ranWithoutAnswer = u"The call ran, but there was not enough memory to make its answer"_s;
+        int failed = 0;
+        for (long n = 1; n <= whole; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << whole << " fails");
+            const std::vector<std::pair<QUuid, QImage>> start = layerPixels(*viewModel);
+            const std::size_t history = viewModel->document.get().history.size();
+            NiltAutomationWireResponse answer;
+            try {
+                answer = call(n).first;
+            } catch (const std::bad_alloc&) {
+                ADD_FAILURE() << "the failure escaped the call";
+                continue;
+            }
+            if (answer.ok || answer.error == ranWithoutAnswer) {
+                // The one failing allocation fell where it was handled, or in
+                // making the answer once the edit was made, which it says.
+                EXPECT_EQ(viewModel->document.get().history.size(), history + 1)
+                    << viewModel->workspace.statusText.get().toStdString();
+                viewModel->undo();
+                continue;
+            }
+            ++failed;
+            EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
+            EXPECT_EQ(viewModel->workspace.statusText.get().toStdString(), outOfMemory.toStdString());
+            EXPECT_TRUE(layerPixels(*viewModel) == start) << "the pixels as they were";
+            EXPECT_EQ(viewModel->document.get().history.size(), history);
         }
-        if (answer.ok || answer.error == ranWithoutAnswer) {
-            // The one failing allocation fell where it was handled, or in
-            // making the answer once the layer was made, which it says.
-            EXPECT_EQ(layerIDs(*viewModel).size(), start.size() + 1);
-            viewModel->undo();
-            continue;
-        }
-        ++failed;
-        EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
-        EXPECT_EQ(viewModel->workspace.statusText.get().toStdString(), outOfMemory.toStdString());
-        EXPECT_EQ(layerIDs(*viewModel), start);
-        EXPECT_EQ(viewModel->document.get().history.size(), history);
+        EXPECT_GT(failed, 0);
+        EXPECT_TRUE(call(0).first.ok) << "the next call runs";
+        registry.setActiveViewModel(nullptr);
     }
-    EXPECT_GT(failed, 0);
-    EXPECT_TRUE(call(0).first.ok) << "the next call runs";
-    registry.setActiveViewModel(nullptr);
 }
 
 // A call whose work a window runs on its worker (a stroke given whole) is
@@ -332,6 +360,88 @@ TEST(AutomationRegistryMemory, WorkShortOfMemoryOnItsWorkerAnswersWhatTheWindowS
         EXPECT_EQ(answer->error.value_or(QString()).toStdString(), (c.subject + u": "_s + outOfMemory).toStdString());
     }
     registry.setActiveViewModel(nullptr);
+}
+
+// A paint or filter edit short of memory for its layer's pixels changes
+// nothing and says so in its own words in the status line, as the window
+// shows it; a script's call of it answers that as its error, on a window
+// that works in the background too, and the next call runs. A stroke or
+// filter the editor declines (a locked layer, a stroke that paints nothing
+// new) is no error: its answer is the state, whose status says why.
+TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsAnswersSoWhereADeclinedOneAnswersItsState)
+{
+    const auto point = [](double x, double y) { return NiltJSONObject{{u"x"_s, x}, {u"y"_s, y}}; };
+    const NiltJSONObject stroke{{u"points"_s, NiltJSONArray{point(4, 4), point(40, 30)}}, {u"size"_s, 6.0}};
+    const NiltJSONObject erase{
+        {u"tool"_s, u"eraser"_s}, {u"points"_s, NiltJSONArray{point(4, 4), point(40, 30)}}, {u"size"_s, 6.0}};
+    const NiltJSONObject gradient{{u"points"_s, NiltJSONArray{point(0, 0), point(40, 30)}}};
+    const NiltJSONObject blur{{u"filter"_s, u"gaussianBlur"_s}};
+    // A pixel layer too large for its pixels ever to be made: what a large
+    // layer meets short of memory, without a cap on the test's own.
+    const auto pastTheLimits = [](ImageEditorLayer& layer) {
+        const double side = double(ImageLimits::maximumSide) + 1;
+        layer.image = PlatformImage(QSizeF(side, side), QImage());
+    };
+    const auto locked = [](ImageEditorLayer& layer) { layer.isLocked = true; };
+    const auto asItIs = [](ImageEditorLayer&) {};
+    const struct {
+        const char* name;
+        std::function<void(ImageEditorLayer&)> layer;
+        QString tool;
+        NiltJSONObject arguments;
+        const char* statusKey;
+        bool answersAnError;
+    } cases[] = {
+        {"stroke short of memory", pastTheLimits, u"nilt.paint.stroke"_s, stroke, "imageEditor.status.paintOutOfMemory",
+         true},
+        {"gradient short of memory", pastTheLimits, u"nilt.paint.gradient"_s, gradient,
+         "imageEditor.status.paintOutOfMemory", true},
+        {"blur short of memory", pastTheLimits, u"nilt.filter.apply"_s, blur, "imageEditor.status.filterFailed", true},
+        {"stroke on a locked layer", locked, u"nilt.paint.stroke"_s, stroke, "imageEditor.status.layerPixelsLocked",
+         false},
+        {"blur on a locked layer", locked, u"nilt.filter.apply"_s, blur, "imageEditor.status.filterFailed", false},
+        {"eraser over nothing", asItIs, u"nilt.paint.stroke"_s, erase, "imageEditor.status.paintUnchanged", false},
+    };
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    for (const bool inBackground : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (inBackground ? ", in the background" : ""));
+            auto viewModel = test::makeViewModel(QSizeF(64, 48));
+            ImageEditorBackgroundWork::setRunsInBackground(*viewModel, inBackground);
+            registry.setActiveViewModel(viewModel.get());
+            ASSERT_TRUE(registry
+                            .handle({.token = u"t"_s,
+                                     .operation = u"call"_s,
+                                     .name = u"nilt.layer.create"_s,
+                                     .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}})
+                            .ok);
+            viewModel->document.modify(
+                [&](ImageEditorDocument& d) { c.layer(d.layers.edit(std::size_t(*d.selectedLayerIndex()))); });
+            const std::size_t history = viewModel->document.get().history.size();
+            std::optional<NiltAutomationWireResponse> answer;
+            registry.handle({.token = u"t"_s, .operation = u"call"_s, .name = c.tool, .arguments = c.arguments},
+                            [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+            ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); })) << "answered";
+            const QString said = L10n::string(QString::fromLatin1(c.statusKey));
+            EXPECT_EQ(viewModel->workspace.statusText.get().toStdString(), said.toStdString());
+            EXPECT_EQ(viewModel->document.get().history.size(), history) << "nothing recorded";
+            EXPECT_EQ(answer->ok, !c.answersAnError);
+            if (c.answersAnError)
+                EXPECT_EQ(answer->error.value_or(QString()).toStdString(), said.toStdString());
+            else
+                EXPECT_EQ(answer->result->objectValue()->at(u"status"_s), NiltJSONValue(said));
+            std::optional<NiltAutomationWireResponse> next;
+            registry.handle(
+                {.token = u"t"_s,
+                 .operation = u"call"_s,
+                 .name = u"nilt.layer.select"_s,
+                 .arguments = NiltJSONObject{{u"id"_s, automationUUIDText(viewModel->document.get().layers[0].id)}}},
+                [&](NiltAutomationWireResponse response) { next = std::move(response); });
+            ASSERT_TRUE(test::waitUntil([&] { return next.has_value(); }));
+            EXPECT_TRUE(next->ok) << "the next call runs";
+            registry.setActiveViewModel(nullptr);
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationRegistry.h"
+#include "document/ImageEditorLentDocument.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "support/EventLoopSupport.h"
@@ -294,6 +295,46 @@ TEST_F(RegistryTest, ToolsAWindowRunsOnAWorkerAnswerOnceTheirWorkHasLanded)
         EXPECT_EQ(layerBitmaps(paint.model), layerBitmaps(atOnce.model));
         NiltAutomationRegistry::shared().setActiveViewModel(nullptr);
     }
+}
+
+// A stroke laid on a worker whose landing finds its layer still read by
+// work that gave its copy up waits for that reading, as a stroke released
+// by hand does; its call answered meanwhile, with the history as it was
+// before the stroke, which landed only at the next call.
+TEST_F(RegistryTest, AStrokeWaitingForAReadingOfItsLayerLandsBeforeItsCallAnswers)
+{
+    auto viewModel = test::makeViewModel(QSizeF(64, 48));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(viewModel.get());
+    ASSERT_TRUE(registry
+                    .handle({.token = u"t"_s,
+                             .operation = u"call"_s,
+                             .name = u"nilt.layer.create"_s,
+                             .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}})
+                    .ok);
+    test::fillSelectedLayers(*viewModel);
+    // A reading of the document (a panel's thumbnail, say) that has not yet
+    // heard that the stroke gave its copy up.
+    const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(viewModel->document.get());
+    std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+    ASSERT_TRUE(reading);
+
+    const std::size_t history = viewModel->document.get().history.size();
+    const auto point = [](double x, double y) { return NiltJSONObject{{u"x"_s, x}, {u"y"_s, y}}; };
+    std::optional<NiltAutomationWireResponse> answer;
+    registry.handle(
+        {.token = u"t"_s,
+         .operation = u"call"_s,
+         .name = u"nilt.paint.stroke"_s,
+         .arguments = NiltJSONObject{{u"points"_s, NiltJSONArray{point(4, 4), point(60, 40)}}, {u"size"_s, 6.0}}},
+        [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    const std::size_t answeredWith = viewModel->document.get().history.size();
+    reading.reset();
+    ASSERT_TRUE(answer->ok) << qPrintable(answer->error.value_or(QString()));
+    EXPECT_EQ(answeredWith, history + 1) << "the stroke landed before its answer";
+    EXPECT_EQ(answer->result->objectValue()->at(u"historyCount"_s), NiltJSONValue(double(history + 1)));
 }
 
 // Work whose document another hand wrote meanwhile is not applied: its call

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -112,6 +113,61 @@ TEST(RetainedRestoreMemory, ARestoreOfTwoLayersRefusedMemoryLeavesBothAsTheyWere
     for (long n = 1; n <= allocations; ++n) {
         SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
         refused += restore(n).first ? 1 : 0;
+    }
+    EXPECT_GT(refused, 0);
+    onTheTestThread = false;
+}
+
+// A write in place refused memory as it tells the history which pixels it
+// replaced kept what it had written: the writer gave the layer its bitmap
+// back as unwritten and took its step back ("Nothing was changed"), and
+// the layer and the version the history held of it showed the write.
+TEST(RetainedRestoreMemory, AWriteInPlaceRefusedMemoryAsItFinishesLeavesItsPixelsAsTheyWere)
+{
+    onTheTestThread = true;
+    const QRect stroke(300, 70, 50, 25);
+    const auto write = [&](long failing) {
+        ImageEditorDocument document;
+        document.canvasSize = QSizeF(512, 512);
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("paint"), QSizeF(512, 512));
+        layer.image = PlatformImage(solid(Qt::white));
+        document.layers.push_back(std::move(layer));
+        const ImageEditorRetainedDocument before(document);
+        QImage bitmap = std::move(document.layers.edit(0).image.bitmap);
+        bool refused = false;
+        long made = 0;
+        {
+            InPlaceBitmapWrite writing(bitmap);
+            const WrittenBlock block{stroke, bitmap.copy(stroke)};
+            for (int y = stroke.top(); y <= stroke.bottom(); ++y)
+                std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + stroke.left(), stroke.width(),
+                            0xff0000ffu);
+            restoreMemoryAllocations = 0;
+            restoreMemoryFailingAllocation = failing;
+            restoreMemoryArmed = true;
+            try {
+                writing.finish({&block, 1});
+            } catch (const std::bad_alloc&) {
+                refused = true;
+            }
+            restoreMemoryArmed = false;
+            made = restoreMemoryAllocations.load();
+        }
+        EXPECT_EQ(before.document().layers[0].image.bitmap, solid(Qt::white)) << "the version as it was";
+        if (refused)
+            EXPECT_EQ(bitmap, solid(Qt::white)) << "the write taken back";
+        else
+            EXPECT_EQ(bitmap, test::filled(solid(Qt::white), stroke, 0xff0000ffu));
+        return std::pair{refused, made};
+    };
+
+    const auto [refusedWhole, allocations] = write(0);
+    ASSERT_FALSE(refusedWhole);
+    ASSERT_GT(allocations, 2) << "the sweep reaches into the finish";
+    int refused = 0;
+    for (long n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
+        refused += write(n).first ? 1 : 0;
     }
     EXPECT_GT(refused, 0);
     onTheTestThread = false;

@@ -6,8 +6,9 @@
 //
 //     void nilt::test::beforeAllocation(std::size_t size, const void* caller);
 //
-// asked before each allocation of the plain throwing form, with the address
-// it was called from; it may throw std::bad_alloc to fail that allocation.
+// asked before each allocation of the plain throwing form and of the nothrow
+// forms, with the address it was called from; it may throw std::bad_alloc to
+// fail that allocation (a nothrow form then answers null).
 //
 // Every form is replaced, not only the plain one: a sanitizer runtime brings
 // its own array, nothrow and aligned forms, which do not call the plain one
@@ -56,20 +57,28 @@ bool allocationIsOurs(const void* caller)
 }
 } // namespace nilt::test
 
-void* operator new(std::size_t size)
+namespace nilt::test {
+// The plain form's allocation, asked of the hook for `caller`.
+inline void* allocateFor(std::size_t size, const void* caller)
 {
-    nilt::test::beforeAllocation(size, __builtin_return_address(0));
+    beforeAllocation(size, caller);
     if (void* block = std::malloc(size ? size : 1))
         return block;
     throw std::bad_alloc();
 }
+} // namespace nilt::test
+
+void* operator new(std::size_t size) { return nilt::test::allocateFor(size, __builtin_return_address(0)); }
 
 void* operator new[](std::size_t size) { return ::operator new(size); }
 
+// The nothrow forms ask for their own caller: through the plain form, the
+// hook was told of this file's, never ours, and a block our code asks for
+// so (a stroke's copies of the pixels it replaces) was never refused.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
-        return ::operator new(size);
+        return nilt::test::allocateFor(size, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -78,7 +87,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
-        return ::operator new(size);
+        return nilt::test::allocateFor(size, __builtin_return_address(0));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -598,8 +598,11 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
         firstOfTileRow.push_back(rects.size());
         replaced.blocks.resize(rects.size());
         copying.emplace(std::move(rects), std::move(firstOfTileRow), firstRow);
+        // Nothing is the stroke that lays no dab: one short of memory for
+        // what it replaces throws, as the write does, and its commit gives
+        // the step back and says so, rather than that no pixel changed.
         if (!copying->hasBuffer())
-            return std::nullopt;
+            throw std::bad_alloc();
     }
     if (replaced.blocks.empty())
         return std::nullopt;
@@ -608,14 +611,14 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
         // be made leaves the bitmap as it was.
         QImage own = bitmap.copy();
         if (own.isNull())
-            return std::nullopt;
+            throw std::bad_alloc();
         bitmap = std::move(own);
         ++sharedBitmapsCopiedInWrites;
     }
     // Writable now, so the pixels copied are those of the bitmap written.
     const uchar* source = bitmap.bits();
     if (!source)
-        return std::nullopt;
+        throw std::bad_alloc();
     const qsizetype stride = bitmap.bytesPerLine();
     const QImage::Format format = bitmap.format();
     // Each row of tiles still to copy is copied just before it is written,
