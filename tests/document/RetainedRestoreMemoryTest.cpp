@@ -99,8 +99,9 @@ TEST(RetainedRestoreMemory, ARestoreOfTwoLayersRefusedMemoryLeavesBothAsTheyWere
                 EXPECT_EQ(live.document.layers[k].image.bitmap, live.live[k]) << "the live layer as it was";
             } else {
                 EXPECT_EQ(restored->layers[k].image.bitmap, solid(Qt::white));
-                if (failing == 0)
+                if (failing == 0) {
                     EXPECT_TRUE(live.document.layers[k].image.bitmap.isNull()) << "written in place";
+                }
             }
         }
         return std::pair{refused, made};

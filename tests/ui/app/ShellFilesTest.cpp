@@ -489,8 +489,9 @@ TEST_F(ShellFilesTest, ALinkPutAtTheNameAfterTheSaveBeganIsRefusedNotFollowed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const QString path = dir.filePath(c.name);
-        if (c.existsBefore)
+        if (c.existsBefore) {
             ASSERT_TRUE(writeFileAtomically("old", path));
+        }
         {
             test::HeldThreadPool held(ImageEditorWorkerPools::documentWork());
             ASSERT_TRUE(held.holdsEveryThread());
