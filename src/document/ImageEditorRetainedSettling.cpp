@@ -270,11 +270,13 @@ void Registry::settle(qsizetype compareBytes)
                     {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source}, previous->tiles.get(),
                     pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
                                     : std::span<const PixelTiles::Span>())) {
+                // Known to their sources before they are the version's, as
+                // a landing's are.
+                viewers_.track(pixels, *tiles);
                 // The buffer may go now, and its address with it.
                 if (!pixels->isImage && !tiles->wholeSource())
                     byBuffer_.erase(static_cast<const void*>(data));
                 pixels->tiles = std::move(tiles);
-                track(pixels);
             }
         }
         return settled();
