@@ -27,10 +27,12 @@ void letGoOfMovedBitmap(std::shared_ptr<QImage>& from)
 
 } // namespace
 
-void Viewers::track(const std::shared_ptr<const Pixels>& pixels)
+void Viewers::track(const std::shared_ptr<const Pixels>& pixels) { track(pixels, *pixels->tiles); }
+
+void Viewers::track(const std::shared_ptr<const Pixels>& pixels, const PixelTiles& tiles)
 {
     // One change after another: an entry twice costs nothing but its place.
-    pixels->tiles->forEachSource([&](const std::shared_ptr<const void>& source) {
+    tiles.forEachSource([&](const std::shared_ptr<const void>& source) {
         std::vector<std::weak_ptr<const Pixels>>& viewers = bySource_[source.get()];
         if (viewers.empty() || viewers.back().owner_before(pixels) || pixels.owner_before(viewers.back()))
             viewers.push_back(pixels);
@@ -96,8 +98,8 @@ void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
         if (!viewer)
             continue;
         if (std::shared_ptr<const PixelTiles> tiles = viewer->tiles->detached(moving)) {
+            track(viewer, *tiles);
             viewer->tiles = std::move(tiles);
-            track(viewer);
         }
     }
     if (!last)

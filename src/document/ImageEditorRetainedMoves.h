@@ -30,6 +30,8 @@ public:
     // The sources `pixels` point into know them from now on; pixels are
     // tracked again as their tiles change.
     void track(const std::shared_ptr<const Pixels>& pixels);
+    // The same for `tiles`, about to be `pixels`'s.
+    void track(const std::shared_ptr<const Pixels>& pixels, const PixelTiles& tiles);
     // A write about to change `owner`'s source: every version pointing into
     // it takes bytes of its own where `detaching` writes.
     void detachFrom(const void* owner, PixelTiles::Detaching& detaching);

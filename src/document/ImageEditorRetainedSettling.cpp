@@ -101,7 +101,9 @@ void Registry::settleAfterThisTurn(qsizetype compareBytes)
     queuedCompareBytes_ = std::max(queuedCompareBytes_, compareBytes);
     if (settleQueued_ || !application)
         return;
-    settleQueued_ = true;
+    // Marked once posted: marked and refused memory, no turn settled again
+    // after an edit, and every large version stayed whole with the history
+    // until the next step settled before it.
     QMetaObject::invokeMethod(
         application,
         [this] {
@@ -110,6 +112,7 @@ void Registry::settleAfterThisTurn(qsizetype compareBytes)
             settle(std::exchange(queuedCompareBytes_, 0));
         },
         Qt::QueuedConnection);
+    settleQueued_ = true;
 }
 
 // NOTE: an edit's old bitmap that other work still shares in the turns
@@ -173,18 +176,28 @@ void Registry::retryHeldLater(QCoreApplication* application)
 {
     if (heldRetryArmed_ || heldRetries_ >= heldRetriesAtMost)
         return;
-    heldRetryArmed_ = true;
-    const int delay = heldRetryFirstMs << heldRetries_++;
+    const int delay = heldRetryFirstMs << heldRetries_;
+    // Armed once posted, and disarmed where the timer is refused memory:
+    // left armed, no retry came again, and a successor's old bitmap a
+    // reading held stayed whole beside the history until the next edit.
     QMetaObject::invokeMethod(
         application,
         [this, application, delay] {
-            QTimer::singleShot(delay, application, [this] {
+            try {
+                QTimer::singleShot(delay, application, [this] {
+                    const std::lock_guard lock(mutex_);
+                    heldRetryArmed_ = false;
+                    settle(comparedBytesPerTurn);
+                });
+            } catch (...) {
+                // The next settle arms it again.
                 const std::lock_guard lock(mutex_);
                 heldRetryArmed_ = false;
-                settle(comparedBytesPerTurn);
-            });
+            }
         },
         Qt::QueuedConnection);
+    heldRetryArmed_ = true;
+    ++heldRetries_;
 }
 
 void Registry::forgetRestoredLetGo()
@@ -257,11 +270,13 @@ void Registry::settle(qsizetype compareBytes)
                     {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source}, previous->tiles.get(),
                     pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
                                     : std::span<const PixelTiles::Span>())) {
+                // Known to their sources before they are the version's, as
+                // a landing's are.
+                viewers_.track(pixels, *tiles);
                 // The buffer may go now, and its address with it.
                 if (!pixels->isImage && !tiles->wholeSource())
                     byBuffer_.erase(static_cast<const void*>(data));
                 pixels->tiles = std::move(tiles);
-                track(pixels);
             }
         }
         return settled();

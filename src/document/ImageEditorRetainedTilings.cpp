@@ -7,6 +7,7 @@
 #include "platform/SharedBytes.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -89,6 +90,10 @@ void Tilings::start(const std::shared_ptr<const Pixels>& pixels, const std::shar
     job->changed = pixels->changed;
     job->reading = hooks_.reading();
     jobs_.push_back(job);
+    // A job whose task could not be queued goes again: left listed, it was
+    // never done, and its reading held every write in place, and the wait
+    // for every tiling, for good.
+    auto unlisted = qScopeGuard([&] { jobs_.pop_back(); });
     (void)OutOfMemory::run(tilingThread(), [job, landLater = hooks_.landLater] {
         // Short of memory the bitmap stays untiled, as one not tiled yet: an
         // exception out of a pool's task would end the program.
@@ -108,6 +113,7 @@ void Tilings::start(const std::shared_ptr<const Pixels>& pixels, const std::shar
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(application, landLater, Qt::QueuedConnection);
     });
+    unlisted.dismiss();
 }
 
 bool Tilings::isTiling(const Pixels& pixels) const
@@ -126,7 +132,15 @@ void Tilings::land(bool waitForAll, const Successors& successors, Viewers& viewe
         std::shared_ptr<const PixelTiles> previousTiles;
         std::shared_ptr<const PixelTiles> tiles;
     };
+    // Room made first for everything a landing keeps, so that memory is
+    // refused before a job's results are moved out of it: refused within
+    // the sweep of the jobs, those moved out already stayed listed emptied
+    // (and the sweep's moves left some null), and the next landing read
+    // them, or took the tiles of a version it had not landed as landed.
     std::vector<std::pair<std::weak_ptr<const Pixels>, Made>> finished;
+    finished.reserve(jobs_.size());
+    std::vector<Made> letGo;
+    letGo.reserve(jobs_.size());
     {
         std::unique_lock held(finishing().lock);
         if (waitForAll)
@@ -142,7 +156,6 @@ void Tilings::land(bool waitForAll, const Successors& successors, Viewers& viewe
             return true;
         });
     }
-    std::vector<Made> letGo;
     for (auto& [weakPixels, made] : finished) {
         const std::shared_ptr<const Pixels> pixels = weakPixels.lock();
         const std::shared_ptr<const Pixels> previous = pixels ? pixels->previous.lock() : nullptr;
@@ -152,11 +165,15 @@ void Tilings::land(bool waitForAll, const Successors& successors, Viewers& viewe
         if (pixels && made.tiles && pixels->tiles == made.tiledFrom && previous && previous->tiles == made.previousTiles
             && isHeldByHistoryAlone(*pixels) && !successors.isBeingCompared(source) && !successors.movesLater(source)
             && waiting != pending.end()) {
+            // Known to the sources the tiles point into before they are
+            // the version's: tracked after, and refused memory there, a
+            // write in place of one of those sources would not have given
+            // the version its own bytes first. Refused here, it stays whole.
+            viewers.track(pixels, *made.tiles);
             pending.erase(waiting);
             if (!pixels->isImage && !made.tiles->wholeSource())
                 byBuffer.erase(static_cast<const SharedBytes*>(source)->data());
             pixels->tiles = std::exchange(made.tiles, nullptr);
-            viewers.track(pixels);
             pixels->previous.reset();
             pixels->changed.reset();
         }

@@ -613,9 +613,11 @@ void retainArrivedDocumentAhead(ImageEditorViewModel& viewModel)
     if (viewModel.document.get().layers.size() < arrivedLayersRetainedAhead || (found && found->isLookPending))
         return;
     ArrivedDocumentRetaining& retaining = found ? *found : ArrivedDocumentRetaining::of(viewModel);
-    retaining.isLookPending = true;
+    // Marked once posted: marked and refused memory, no arrived document of
+    // this window was retained ahead again.
     QMetaObject::invokeMethod(
         &retaining, [&viewModel, &retaining] { retainArrivedDocumentNow(viewModel, retaining); }, Qt::QueuedConnection);
+    retaining.isLookPending = true;
 }
 
 bool isArrivedDocumentBeingRetained(const ImageEditorViewModel& viewModel)

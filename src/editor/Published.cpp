@@ -11,9 +11,11 @@ void ObservableObject::announceWillChange(int group)
     emit objectWillChange(group);
     if (group >= 0 && group < 64)
         pendingGroups_ |= PublishedGroups(1) << group;
+    // Marked once posted: marked and refused memory, no change was
+    // announced again and the window stayed as it was for good.
     if (!flushQueued_) {
-        flushQueued_ = true;
         QMetaObject::invokeMethod(this, &ObservableObject::flushChangedGroups, Qt::QueuedConnection);
+        flushQueued_ = true;
     }
 }
 

@@ -58,14 +58,36 @@ struct Thread {
         }
     }
 
-    // Under the lock.
-    void queueHeld()
+    // Under the lock. What finds no room in the queue stays held, in order,
+    // for doHeldHere: moved out and left there, the queue's block refused,
+    // it was called empty later. True when all of it went.
+    bool queueHeld() noexcept
     {
         handOverQueued = false;
-        for (Work& work : held)
-            queue.push_back(std::move(work));
-        held.clear();
+        std::size_t queued = 0;
+        try {
+            for (; queued < held.size(); ++queued)
+                queue.push_back(std::move(held[queued]));
+        } catch (...) {}
+        held.erase(held.begin(), held.begin() + std::ptrdiff_t(queued));
         given.notify_one();
+        return held.empty();
+    }
+
+    // What queueHeld left held, done on this thread with `lock` (this one's,
+    // held) let go meanwhile, as work there is no room to queue is.
+    void doHeldHere(std::unique_lock<std::mutex>& lock) noexcept
+    {
+        while (!held.empty()) {
+            Work work = std::move(held.front());
+            held.erase(held.begin());
+            lock.unlock();
+            work();
+            work = nullptr;
+            lock.lock();
+            --pending;
+            done.notify_all();
+        }
     }
 };
 
@@ -91,7 +113,8 @@ struct Joiner {
         t.given.notify_all();
         if (t.thread.joinable())
             t.thread.join();
-        const std::lock_guard lock(t.mutex);
+        std::unique_lock lock(t.mutex);
+        t.doHeldHere(lock);
         t.stopped = true;
     }
 };
@@ -135,22 +158,33 @@ bool holdsBack(const Thread& t)
     return application && QThread::currentThread() == application->thread();
 }
 
+// Called under no lock: what is held goes to the thread now.
+void handOverNow() noexcept
+{
+    Thread& t = shared();
+    std::unique_lock lock(t.mutex);
+    if (!t.queueHeld())
+        t.doHeldHere(lock);
+}
+
 // After the turn, and after what the turn queued for the next one (the
-// registry's settling of what it retained).
+// registry's settling of what it retained). The second post refused memory
+// in the turn after hands over there: let out into the event loop, it left
+// the hand-over marked as queued, and everything given on the window's
+// thread from then on was held until a drain (every layer an undo let go
+// of, the canvases of every edit), hundreds of megabytes within minutes.
 void handOverAfterThisTurn()
 {
     QCoreApplication* application = QCoreApplication::instance();
     QMetaObject::invokeMethod(
         application,
         [application] {
-            QMetaObject::invokeMethod(
-                application,
-                [] {
-                    Thread& t = shared();
-                    const std::lock_guard lock(t.mutex);
-                    t.queueHeld();
-                },
-                Qt::QueuedConnection);
+            try {
+                QMetaObject::invokeMethod(
+                    application, [] { handOverNow(); }, Qt::QueuedConnection);
+            } catch (...) {
+                handOverNow();
+            }
         },
         Qt::QueuedConnection);
 }
@@ -189,11 +223,9 @@ void given(Work work, bool mayHold) noexcept
         }
     } catch (const std::exception&) {
         if (handsOver) {
-            // Held, with no hand-over queued for the turn's end: the next
-            // work given asks for one again, and a drain hands it over.
-            Thread& t = shared();
-            const std::lock_guard lock(t.mutex);
-            t.handOverQueued = false;
+            // Held, with no hand-over queued for the turn's end: it goes now,
+            // rather than wait for work given after it, which may never come.
+            handOverNow();
             return;
         }
     }
@@ -213,7 +245,8 @@ void drain()
     // Work that waits for itself would wait for ever.
     if (std::this_thread::get_id() == t.id)
         return;
-    t.queueHeld();
+    if (!t.queueHeld())
+        t.doHeldHere(lock);
     t.done.wait(lock, [&] { return t.pending == 0 || t.stopped; });
 }
 

@@ -9,7 +9,11 @@
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "document/RetainedDocumentTestSupport.h"
+#include "support/EventLoopSupport.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,65 @@ TEST(RetainedRestoreMemory, AWriteInPlaceRefusedMemoryAsItFinishesLeavesItsPixel
         refused += write(n).first ? 1 : 0;
     }
     EXPECT_GT(refused, 0);
+    onTheTestThread = false;
+}
+
+// A large version tiled off the window's thread, with memory refused at
+// each allocation of the step whose retaining starts the tiling and of the
+// turns after: a tiling whose task could not be queued stayed listed, never
+// done, and its reading held every write in place of the history's bitmaps,
+// and the wait for every tiling, for good. Every version keeps its bytes.
+TEST(RetainedRestoreMemory, ATilingRefusedMemoryAsItStartsHoldsNothingUp)
+{
+    onTheTestThread = true;
+    const QRect quarter(512, 512, 1024, 1024);
+    const auto tileTheFill = [&](long failing) {
+        QCoreApplication::sendPostedEvents();
+        QImage white(2048, 2048, workingFormat);
+        white.fill(Qt::white);
+        const ImageEditorRetainedDocument first(test::documentOfOneLayer(white));
+        QImage expected;
+        std::optional<ImageEditorRetainedDocument> fill;
+        {
+            // Held by the history alone once retained, and so tiled.
+            QImage made = test::filled(white.copy(), quarter, 0xff0000ffu);
+            noteBitmapChangedOnlyIn(made, white, quarter);
+            expected = made.copy();
+            fill.emplace(test::documentOfOneLayer(made));
+        }
+        restoreMemoryAllocations = 0;
+        restoreMemoryFailingAllocation = failing;
+        restoreMemoryArmed = true;
+        std::optional<ImageEditorRetainedDocument> next;
+        try {
+            next.emplace(test::documentOfOneLayer(QImage(8, 8, workingFormat)));
+            test::settle();
+        } catch (const std::bad_alloc&) {}
+        restoreMemoryArmed = false;
+        const long made = restoreMemoryAllocations.load();
+        // Both wait for the tilings started: neither returned before.
+        (void)retainedTileBytes();
+        QImage redone = fill->document().layers[0].image.bitmap;
+        const QRect stroke(0, 0, 1024, 100);
+        {
+            InPlaceBitmapWrite write(redone);
+            const WrittenBlock block{stroke, redone.copy(stroke)};
+            redone = test::filled(std::move(redone), stroke, 0xff00ff00u);
+            write.finish({&block, 1});
+        }
+        test::settle();
+        EXPECT_EQ(redone, test::filled(expected.copy(), stroke, 0xff00ff00u));
+        EXPECT_EQ(fill->document().layers[0].image.bitmap, expected);
+        EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+        return made;
+    };
+
+    const long allocations = tileTheFill(0);
+    ASSERT_GT(allocations, 10) << "the sweep reaches into the tiling";
+    for (long n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations << " fails");
+        (void)tileTheFill(n);
+    }
     onTheTestThread = false;
 }
 

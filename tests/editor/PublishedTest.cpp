@@ -176,5 +176,22 @@ TEST(Published, GroupsChangedIsCoalescedOncePerTurn)
     EXPECT_EQ(spy.at(0).at(0).value<PublishedGroups>(), (PublishedGroups(1) << 1) | (PublishedGroups(1) << 4));
 }
 
+// A write whose turn's flush could not be queued is refused, and the next
+// write queues it: marked as queued before it was, no change was announced
+// again, and the window never refreshed from then on.
+TEST(Published, AFlushRefusedMemoryAsItIsQueuedIsQueuedByTheNextWrite)
+{
+    ObservableObject owner;
+    Published<int> a{&owner, 1};
+    QSignalSpy spy(&owner, &ObservableObject::groupsChanged);
+    publishedAllocationsBeforeFailing = 1;
+    EXPECT_THROW(a = 2, std::bad_alloc);
+    publishedAllocationsBeforeFailing = 0;
+    a = 3;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(a.get(), 3);
+}
+
 } // namespace
 } // namespace nilt

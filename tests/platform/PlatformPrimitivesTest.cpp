@@ -581,6 +581,30 @@ TEST(LettingGo, WorkThereIsNoRoomToQueueIsDoneWhereItIsGiven)
     EXPECT_EQ(LettingGo::pending(), 0);
 }
 
+// Work given on the window's thread is handed over once its turn has ended,
+// by a post that posts again, whichever allocation of the turns after is
+// refused: the second post refused left the hand-over marked as queued for
+// good, and every piece given on the window's thread after it was held
+// until a drain.
+TEST(LettingGo, WorkHeldToItsTurnsEndGoesWhicheverAllocationAfterIsRefused)
+{
+    for (int refused = 1; refused <= 4; ++refused) {
+        SCOPED_TRACE(testing::Message() << "allocation " << refused << " after the turn fails");
+        std::atomic<int> done{0};
+        // Queued ahead of the hand-over, so that the refusal falls in it.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [refused] { allocationsBeforeFailing = refused; }, Qt::QueuedConnection);
+        LettingGo::post([&] { ++done; });
+        const bool handedOver = test::waitUntil([&] { return done == 1; });
+        allocationsBeforeFailing = 0;
+        EXPECT_TRUE(handedOver) << "held until a drain";
+        LettingGo::post([&] { ++done; });
+        EXPECT_TRUE(test::waitUntil([&] { return done == 2; })) << "what is given after it is held";
+        LettingGo::drain();
+        EXPECT_EQ(done.load(), 2);
+    }
+}
+
 // A task short of memory is refused through its future, however many of the
 // allocations after its own refusal fail too: QtConcurrent's wrapping of
 // what a task threw is one of them, and refused in turn it ended the

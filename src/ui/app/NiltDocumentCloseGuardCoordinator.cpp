@@ -171,9 +171,10 @@ void NiltDocumentCloseGuardCoordinator::scheduleMetadataSynchronization()
 {
     if (isMetadataSynchronizationScheduled_)
         return;
-    isMetadataSynchronizationScheduled_ = true;
     // Published values announce a change before storing it: the refresh must
-    // run on a later turn, and one refresh covers a whole burst.
+    // run on a later turn, and one refresh covers a whole burst. Marked once
+    // posted: marked and refused memory, the window's title and its mark of
+    // unsaved changes were never brought up to date again.
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -181,6 +182,7 @@ void NiltDocumentCloseGuardCoordinator::scheduleMetadataSynchronization()
             synchronizeWindowMetadata();
         },
         Qt::QueuedConnection);
+    isMetadataSynchronizationScheduled_ = true;
 }
 
 void NiltDocumentCloseGuardCoordinator::synchronizeWindowMetadata()

@@ -190,11 +190,11 @@ void ImageEditorView::scheduleRefresh()
     // area of the window per move repainted rulers, rail and dock with it.
     if (isRefreshQueued_ || isHoverOnlyStateChange_)
         return;
-    isRefreshQueued_ = true;
     // A turn's view model writes refresh the window at once, after the
     // change handlers' own state writes, and that refresh takes this one's
     // place: doing the whole window again for nothing cost a large document
-    // every panel's walk of its layers once more.
+    // every panel's walk of its layers once more. Marked once posted, as a
+    // post refused memory never refreshes.
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -202,6 +202,7 @@ void ImageEditorView::scheduleRefresh()
                 refresh();
         },
         Qt::QueuedConnection);
+    isRefreshQueued_ = true;
 }
 
 void ImageEditorView::refreshKeyboardMonitor()
