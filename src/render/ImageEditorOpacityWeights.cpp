@@ -576,6 +576,10 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
         }
         if (_mm_testz_si128(src, alphaBits)) // all four clear
             continue;
+        // As in the eight-pixel kernel: a large layer merged onto comes from
+        // memory as its source does (without the ask, a 4096² one at 70 %
+        // took a third as long again).
+        __builtin_prefetch(b + backdropAhead, 0, 3);
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b), over(src, dst));
     }
