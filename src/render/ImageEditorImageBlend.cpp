@@ -117,8 +117,9 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
     // Over a backdrop known to hold no colour above its alpha, the normal
     // kernels skip the steps such a pixel needs, and what they write holds
     // none either. Asked before the pixels are written, which changes their
-    // key. Over any other backdrop visited whole, each row is looked at as
-    // it is written, for the next merge onto the result.
+    // key. Over any other backdrop visited whole, each row is looked at
+    // before it is written (and again after, where it was not valid), for
+    // the next merge onto the result.
     const bool normal = mode == ImageEditorBlendMode::normal;
     const bool ontoValid = normal && PremultipliedValidity::holds(*result);
     std::atomic<bool> rowsValid = normal && !ontoValid && visited == whole;
@@ -139,6 +140,7 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
         // A row stored past the caches would be read back from memory.
         if (streams)
             rowsValid = false;
+        const bool looksAtRows = rowsValid;
         parallelRows(visited.height(), minimumRowsPerBand(width), [&](int first, int end) {
             for (int row = first; row < end; ++row) {
                 const int y = visited.top() + row;
@@ -148,13 +150,19 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
                 // columns: a large layer's rows came from memory as the
                 // kernels reached them, a shape's run by run.
                 const RowsBelow below = row + 1 < end ? RowsBelow{sourceStride, stride} : RowsBelow{};
+                // A backdrop row found valid before it is blended takes the
+                // kernel for such a backdrop, and what that writes is valid
+                // too; looked at first, the row is then read from the
+                // caches. Only a row that was not is looked at again.
+                const bool rowWasValid = looksAtRows && PremultipliedValidity::rowHolds(target, width);
                 if (streams)
                     RowStreaming::blendRowAtFullOpacity(target, from, width, below);
-                else if (ontoValid)
+                else if (ontoValid || rowWasValid)
                     rows.blendRowOntoValid(target, from, width, x, y, below);
                 else
                     rows.blendRow(target, from, width, x, y, below);
-                if (rowsValid.load(std::memory_order_relaxed) && !PremultipliedValidity::rowHolds(target, width))
+                if (looksAtRows && !rowWasValid && rowsValid.load(std::memory_order_relaxed)
+                    && !PremultipliedValidity::rowHolds(target, width))
                     rowsValid.store(false, std::memory_order_relaxed);
             }
             if (streams)

@@ -229,7 +229,6 @@ blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base, const uint8_t* sour
     const __m128i oddShift = _mm_cvtsi32_si128(weights.shift - 32);
     const __m256i narrowMultiplier = _mm256_set1_epi16(short(weights.narrowMultiplier));
     const __m256i narrowBias = _mm256_set1_epi16(short(weights.narrowBias));
-    const __m256i topBit = _mm256_set1_epi16(short(0x8000));
     const __m256i oddBytes = _mm256_set1_epi16(short(0xFF00));
     const __m256 singleScale = _mm256_set1_ps(weights.singleScale);
     const __m256 singleBias = _mm256_set1_ps(weights.singleBias);
@@ -258,18 +257,22 @@ blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base, const uint8_t* sour
         const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
         const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
         if constexpr (Narrow) {
-            // x × 128 = (d + 256) × 128 is d × 128 with its top bit turned
-            // (d × 128 lies within ±32640). Bits 7 to 14 of each sum are what
-            // the byte adds to b', modulo 256: those of the even channels
-            // moved to the low byte of their lane, those of the odd ones to
-            // the high byte, and added to b' bytewise.
-            const auto offsets = [&](__m256i d) __attribute__((always_inline, target("avx2")))
+            // x × 128 = (d + 256) × 128 is the mean, rounded up, of s × 256
+            // and (255 − b') × 256 + 255 (the even channels, in the low byte
+            // of their lane), or of s × 256 + 255 and (255 − b') × 256 (the
+            // odd ones): the sum plus 1 is (d + 256) × 256, even, so the
+            // mean is exact, in three operations a channel where the
+            // difference, its shift and its top bit took five. Bits 7 to 14
+            // of each sum are what the byte adds to b', modulo 256: those of
+            // the even channels moved to the low byte of their lane, those
+            // of the odd ones to the high byte, and added to b' bytewise.
+            const auto offsets = [&](__m256i s256, __m256i b256) __attribute__((always_inline, target("avx2")))
             {
-                const __m256i x128 = _mm256_xor_si256(_mm256_slli_epi16(d, 7), topBit);
-                return _mm256_add_epi16(_mm256_mulhi_epu16(x128, narrowMultiplier), narrowBias);
+                return _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_avg_epu16(s256, b256), narrowMultiplier), narrowBias);
             };
-            const __m256i even = offsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven));
-            const __m256i odd = offsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd));
+            const __m256i even = offsets(_mm256_slli_epi16(src, 8),
+                                         _mm256_xor_si256(_mm256_slli_epi16(bClamped, 8), _mm256_set1_epi32(-1)));
+            const __m256i odd = offsets(_mm256_or_si256(src, lowBytes), _mm256_andnot_si256(bClamped, oddBytes));
             return _mm256_add_epi8(bClamped,
                                    _mm256_blendv_epi8(_mm256_srli_epi16(even, 7), _mm256_slli_epi16(odd, 1), oddBytes));
         } else {
@@ -464,7 +467,6 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
     const ImageEditorWholeWeightsFour whole(weights.multiplier, weights.bias, weights.shift);
     const __m128i narrowMultiplier = _mm_set1_epi16(short(weights.narrowMultiplier));
     const __m128i narrowBias = _mm_set1_epi16(short(weights.narrowBias));
-    const __m128i topBit = _mm_set1_epi16(short(0x8000));
     const __m128i oddBytes = _mm_set1_epi16(short(0xFF00));
     const __m128 unfusedScale = _mm_set1_ps(weights.unfusedScale);
     const __m128 unfusedScaleLow = _mm_set1_ps(weights.unfusedScaleLow);
@@ -474,13 +476,15 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
         const __m128i bEven = _mm_and_si128(bClamped, lowBytes);
         const __m128i bOdd = _mm_srli_epi16(bClamped, 8);
         if constexpr (Narrow) {
-            const auto offsets = [&](__m128i d) __attribute__((always_inline, target("sse4.1")))
+            // x × 128 as the eight-pixel kernel's: the exact mean of s × 256
+            // and (255 − b') × 256, one of them plus 255.
+            const auto offsets = [&](__m128i s256, __m128i b256) __attribute__((always_inline, target("sse4.1")))
             {
-                const __m128i x128 = _mm_xor_si128(_mm_slli_epi16(d, 7), topBit);
-                return _mm_add_epi16(_mm_mulhi_epu16(x128, narrowMultiplier), narrowBias);
+                return _mm_add_epi16(_mm_mulhi_epu16(_mm_avg_epu16(s256, b256), narrowMultiplier), narrowBias);
             };
-            const __m128i even = offsets(_mm_sub_epi16(_mm_and_si128(src, lowBytes), bEven));
-            const __m128i odd = offsets(_mm_sub_epi16(_mm_srli_epi16(src, 8), bOdd));
+            const __m128i even =
+                offsets(_mm_slli_epi16(src, 8), _mm_xor_si128(_mm_slli_epi16(bClamped, 8), _mm_set1_epi32(-1)));
+            const __m128i odd = offsets(_mm_or_si128(src, lowBytes), _mm_andnot_si128(bClamped, oddBytes));
             return _mm_add_epi8(bClamped, _mm_blendv_epi8(_mm_srli_epi16(even, 7), _mm_slli_epi16(odd, 1), oddBytes));
         } else {
             const __m128i even =
@@ -576,6 +580,10 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
         }
         if (_mm_testz_si128(src, alphaBits)) // all four clear
             continue;
+        // As in the eight-pixel kernel: a large layer merged onto comes from
+        // memory as its source does (without the ask, a 4096² one at 70 %
+        // took a third as long again).
+        __builtin_prefetch(b + backdropAhead, 0, 3);
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b), over(src, dst));
     }
