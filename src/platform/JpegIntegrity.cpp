@@ -22,6 +22,7 @@ struct Errors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int code; // of the error that stopped the read
     bool dataMissing;
     bool ranShort; // libjpeg was refused memory: no sign of a damaged file
 };
@@ -30,6 +31,7 @@ struct Errors {
 {
     auto* errors = reinterpret_cast<Errors*>(info->err);
     (*info->err->format_message)(info, errors->message);
+    errors->code = info->err->msg_code;
     if (info->err->msg_code == JERR_OUT_OF_MEMORY)
         errors->ranShort = true;
     std::longjmp(errors->jump, 1);
@@ -370,6 +372,32 @@ bool readAll(jpeg_decompress_struct* info, Errors* errors, const unsigned char* 
     return true;
 }
 
+// A file refused before its first row for a table or a marker segment
+// that makes no sense: the readers after this one fail on it too, with no
+// word of why. What libjpeg merely does not do (another precision, a
+// coding or a size beyond it), and the image limits (no message), are the
+// decoder's to name.
+bool refusedAsDamaged(const Errors& errors)
+{
+    if (errors.message[0] == '\0')
+        return false;
+    switch (errors.code) {
+    case JERR_ARITH_NOTIMPL:
+    case JERR_BAD_PRECISION:
+    case JERR_CCIR601_NOTIMPL:
+    case JERR_COMPONENT_COUNT:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_EMPTY_IMAGE:
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_WIDTH_OVERFLOW:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 std::optional<QString> dataProblem(QByteArrayView bytes)
@@ -406,7 +434,7 @@ std::optional<QString> dataProblem(QByteArrayView bytes)
     jpeg_destroy_decompress(&info);
     if (errors.ranShort)
         throw std::bad_alloc();
-    if (whole || (refusedOutright && !errors.dataMissing))
+    if (whole || (refusedOutright && !errors.dataMissing && !refusedAsDamaged(errors)))
         return std::nullopt;
     return QStringLiteral("the file is damaged (%1)").arg(QString::fromLatin1(errors.message));
 }

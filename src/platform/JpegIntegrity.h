@@ -15,9 +15,13 @@ namespace nilt::JpegIntegrity {
 // arithmetic code, a lost restart marker, progressive scans that stop
 // before every coefficient is whole.
 // Readers fill such gaps with grey and report success; an image with them
-// is not the picture the file was. Nothing when every scan is whole, and
-// also for what the header check words better (a file it refuses outright
-// is left to the decoder that follows).
+// is not the picture the file was. A file libjpeg refuses before its first
+// row for a table or a segment that makes no sense (a bad Huffman table in
+// the header, or between the scans of a progressive file) is damaged too,
+// in libjpeg's words: the decoder that follows fails on it without any.
+// Nothing when every scan is whole, and also for a file beyond the image
+// limits or one asking for what libjpeg does not do (another precision, a
+// coding left out of it): the decoder that follows names those.
 // Throws std::bad_alloc when libjpeg is refused the memory to read it.
 std::optional<QString> dataProblem(QByteArrayView bytes);
 
