@@ -7,6 +7,11 @@
 
 namespace nilt::JpegIntegrity {
 
+struct Problem {
+    QString description;
+    bool unsupported = false; // a kind of file libjpeg does not read, not damage
+};
+
 // What is missing or corrupt in a JPEG's compressed data, found by reading
 // all of it before any pixels are allocated: a scan that ends early (with
 // or without an end marker; for arithmetic coding, whose data may end on
@@ -19,10 +24,11 @@ namespace nilt::JpegIntegrity {
 // row for a table or a segment that makes no sense (a bad Huffman table in
 // the header, or between the scans of a progressive file) is damaged too,
 // in libjpeg's words: the decoder that follows fails on it without any.
-// Nothing when every scan is whole, and also for a file beyond the image
-// limits or one asking for what libjpeg does not do (another precision, a
-// coding left out of it): the decoder that follows names those.
+// One asking for what libjpeg does not do (another precision, a process or
+// a coding left out of it) is `unsupported`, in its words too. Nothing when
+// every scan is whole, and also for a file beyond the image limits or
+// libjpeg's largest size: the decoder that follows names those.
 // Throws std::bad_alloc when libjpeg is refused the memory to read it.
-std::optional<QString> dataProblem(QByteArrayView bytes);
+std::optional<Problem> dataProblem(QByteArrayView bytes);
 
 } // namespace nilt::JpegIntegrity

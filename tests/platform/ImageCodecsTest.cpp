@@ -462,6 +462,30 @@ TEST(ImageCodecs, JpegWithABogusTableSaysWhyItIsDamaged)
     }
 }
 
+// What libjpeg does not read, patched into the frame header of a whole
+// file: another sample precision, the lossless process. Not damage, and
+// said in libjpeg's words rather than left to a reader that has none.
+TEST(ImageCodecs, JpegOfAKindLibjpegDoesNotReadSaysWhich)
+{
+    const QByteArray jpeg = encoded(sampleImage(32, 32, false), ImageFileFormat::jpeg);
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sof, 0);
+    QByteArray twelveBits = jpeg;
+    twelveBits[sof + 4] = char(12);
+    QByteArray lossless = jpeg;
+    lossless[sof + 1] = char(0xc3);
+    for (const auto& [bytes, reason] : {std::pair{twelveBits, "Unsupported JPEG data precision 12"},
+                                        std::pair{lossless, "Unsupported JPEG process: SOF type 0xc3"}}) {
+        SCOPED_TRACE(reason);
+        const auto decoded = ImageCodecs::decode(bytes);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().kind, Kind::unsupportedFormat);
+        EXPECT_EQ(decoded.error().description,
+                  QStringLiteral("The JPEG image is of a kind this system does not read: libjpeg says \u201c%1\u201d.")
+                      .arg(QLatin1String(reason)));
+    }
+}
+
 // Arithmetic coding at quality 90: one sequential scan, or the standard
 // progression.
 QByteArray arithmeticJpeg(const QImage& image, bool progressive)
