@@ -242,7 +242,8 @@ std::expected<QImage, ImageCodecError> decodeKnown(QByteArrayView bytes, ImageFi
     // Qt's reader fills a JPEG's missing data with grey and reports success.
     if (format == ImageFileFormat::jpeg) {
         if (const auto problem = JpegIntegrity::dataProblem(bytes))
-            return std::unexpected(ImageCodecError::malformed(format, *problem));
+            return std::unexpected(problem->unsupported ? ImageCodecError::unsupportedKind(format, problem->description)
+                                                        : ImageCodecError::malformed(format, problem->description));
     }
     auto decoded = format == ImageFileFormat::tiff   ? TiffCodec::decode(bytes)
                    : format == ImageFileFormat::png  ? PngCodec::decode(bytes)

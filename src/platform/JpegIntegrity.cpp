@@ -22,6 +22,7 @@ struct Errors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int code; // of the error that stopped the read
     bool dataMissing;
     bool ranShort; // libjpeg was refused memory: no sign of a damaged file
 };
@@ -30,6 +31,7 @@ struct Errors {
 {
     auto* errors = reinterpret_cast<Errors*>(info->err);
     (*info->err->format_message)(info, errors->message);
+    errors->code = info->err->msg_code;
     if (info->err->msg_code == JERR_OUT_OF_MEMORY)
         errors->ranShort = true;
     std::longjmp(errors->jump, 1);
@@ -370,9 +372,41 @@ bool readAll(jpeg_decompress_struct* info, Errors* errors, const unsigned char* 
     return true;
 }
 
+// Who names a refusal before the first row. A table or a marker segment
+// that makes no sense is damage, and the readers after this one fail on it
+// too, with no word of why. What libjpeg merely does not do (another
+// precision, a process or a coding left out of it) is a kind of file it
+// does not read. A size beyond it, and the image limits (no message), are
+// the decoder's to name, from the header.
+enum class Refusal { damage, unsupported, decoders };
+
+Refusal refusalOf(const Errors& errors)
+{
+    if (errors.message[0] == '\0')
+        return Refusal::decoders;
+    switch (errors.code) {
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+        return Refusal::decoders;
+    case JERR_ARITH_NOTIMPL:
+    case JERR_BAD_PRECISION:
+    case JERR_CCIR601_NOTIMPL:
+    case JERR_COMPONENT_COUNT:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_EMPTY_IMAGE:
+    case JERR_FRACT_SAMPLE_NOTIMPL:
+    case JERR_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_SOF_UNSUPPORTED:
+        return Refusal::unsupported;
+    default:
+        return Refusal::damage;
+    }
+}
+
 } // namespace
 
-std::optional<QString> dataProblem(QByteArrayView bytes)
+std::optional<Problem> dataProblem(QByteArrayView bytes)
 {
     jpeg_decompress_struct info{};
     Errors errors{};
@@ -406,9 +440,20 @@ std::optional<QString> dataProblem(QByteArrayView bytes)
     jpeg_destroy_decompress(&info);
     if (errors.ranShort)
         throw std::bad_alloc();
-    if (whole || (refusedOutright && !errors.dataMissing))
+    if (whole)
         return std::nullopt;
-    return QStringLiteral("the file is damaged (%1)").arg(QString::fromLatin1(errors.message));
+    const QString message = QString::fromLatin1(errors.message);
+    if (refusedOutright && !errors.dataMissing) {
+        switch (refusalOf(errors)) {
+        case Refusal::decoders:
+            return std::nullopt;
+        case Refusal::unsupported:
+            return Problem{QStringLiteral("libjpeg says \u201c%1\u201d").arg(message), true};
+        case Refusal::damage:
+            break;
+        }
+    }
+    return Problem{QStringLiteral("the file is damaged (%1)").arg(message)};
 }
 
 } // namespace nilt::JpegIntegrity

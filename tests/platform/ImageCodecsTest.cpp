@@ -425,6 +425,67 @@ TEST(ImageCodecs, ProgressiveJpegCutShortIsDamaged)
     }
 }
 
+// A Huffman table that holds more codes than a table may: libjpeg stops
+// before the first row, in the header, or for a progressive file (read
+// whole first) between two scans, and the reader after it says nothing of
+// why. The file is damaged, in libjpeg's words.
+TEST(ImageCodecs, JpegWithABogusTableSaysWhyItIsDamaged)
+{
+    const QImage image = sampleImage(96, 64, false);
+    const QByteArray baseline = encoded(image, ImageFileFormat::jpeg);
+    const QByteArray progressive = progressiveJpeg(image);
+    const QByteArray dht("\xff\xc4", 2);
+    const QByteArray sos("\xff\xda", 2);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        qsizetype table;
+    } cases[] = {
+        {"the first table of the header", baseline, baseline.indexOf(dht)},
+        {"a table between the scans of a progressive file", progressive,
+         progressive.indexOf(dht, progressive.indexOf(sos) + 2)},
+    };
+    for (const auto& [what, bytes, table] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_GT(table, 0);
+        ASSERT_TRUE(ImageCodecs::decode(bytes));
+        // After the marker, the length and the class and index byte: the
+        // counts of codes of each length, which may add up to 256.
+        QByteArray bogus = bytes;
+        bogus[table + 5] = bogus[table + 6] = char(0xff);
+        const auto decoded = ImageCodecs::decode(bogus);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().kind, Kind::malformed);
+        EXPECT_EQ(
+            decoded.error().description,
+            QStringLiteral("The JPEG image cannot be decoded: the file is damaged (Bogus Huffman table definition)."));
+    }
+}
+
+// What libjpeg does not read, patched into the frame header of a whole
+// file: another sample precision, the lossless process. Not damage, and
+// said in libjpeg's words rather than left to a reader that has none.
+TEST(ImageCodecs, JpegOfAKindLibjpegDoesNotReadSaysWhich)
+{
+    const QByteArray jpeg = encoded(sampleImage(32, 32, false), ImageFileFormat::jpeg);
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sof, 0);
+    QByteArray twelveBits = jpeg;
+    twelveBits[sof + 4] = char(12);
+    QByteArray lossless = jpeg;
+    lossless[sof + 1] = char(0xc3);
+    for (const auto& [bytes, reason] : {std::pair{twelveBits, "Unsupported JPEG data precision 12"},
+                                        std::pair{lossless, "Unsupported JPEG process: SOF type 0xc3"}}) {
+        SCOPED_TRACE(reason);
+        const auto decoded = ImageCodecs::decode(bytes);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().kind, Kind::unsupportedFormat);
+        EXPECT_EQ(decoded.error().description,
+                  QStringLiteral("The JPEG image is of a kind this system does not read: libjpeg says \u201c%1\u201d.")
+                      .arg(QLatin1String(reason)));
+    }
+}
+
 // Arithmetic coding at quality 90: one sequential scan, or the standard
 // progression.
 QByteArray arithmeticJpeg(const QImage& image, bool progressive)
