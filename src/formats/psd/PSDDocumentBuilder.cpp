@@ -145,6 +145,20 @@ bool isPlaceable(const QRectF& rect)
            && std::abs(rect.top()) <= double(maximumSide) * 4;
 }
 
+// The rectangle a record's pixels open over, in file rows and columns: the
+// whole record, past the canvas too, so that moving the layer or saving it
+// keeps what lies off the canvas. Cut to the canvas when asked, or when
+// the whole one is not a place a layer may have (a record reaching far off
+// the canvas); empty when nothing of it lies on the canvas.
+QRect pixelRect(const PSDLayerRecord& record, QSizeF canvasSize, LayerExtent extent)
+{
+    const QRect visible = visibleRect(record, canvasSize);
+    if (extent == LayerExtent::cutToCanvas || visible.isEmpty())
+        return visible;
+    const QRectF whole(QPointF(record.left, record.top), QPointF(qint64(record.right), qint64(record.bottom)));
+    return isPlaceable(whole) ? whole.toRect() : visible;
+}
+
 // A value read from a file's decimals and scaled back, to the nearest
 // billionth: 1000 / 12 thousandths of 12 px come back as 1 px, not as
 // 0.9999999999999999.
@@ -398,19 +412,18 @@ std::optional<ImageEditorShapeContent> liveShape(const ImageEditorShapeContent& 
 } // namespace
 
 std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF canvasSize,
-                                          const std::optional<QColorSpace>& colorSpace)
+                                          const std::optional<QColorSpace>& colorSpace, LayerExtent extent)
 {
     const PSDLayerRecord& record = parsed.record;
     if (parsed.isUnreadable)
         return std::nullopt;
     const qint64 width = qint64(record.right) - record.left;
     const qint64 height = qint64(record.bottom) - record.top;
-    // A layer partly off the canvas keeps only what the canvas shows.
-    const QRect visible = visibleRect(record, canvasSize);
+    const QRect pixels = pixelRect(record, canvasSize, extent);
     const std::optional<QRectF> placed = contentFrame(record, canvasSize);
-    if (!placed && (width < 1 || height < 1 || visible.isEmpty()))
+    if (!placed && (width < 1 || height < 1 || pixels.isEmpty()))
         return std::nullopt;
-    const QRectF frame = placed.value_or(QRectF(visible));
+    const QRectF frame = placed.value_or(QRectF(pixels));
     const QSizeF size = frame.size();
     const PSDVectorMaskInfo* vectorMask = record.vectorMaskInfo ? &*record.vectorMaskInfo : nullptr;
 
@@ -420,7 +433,7 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     // model holds; the file's pixels show it, the path's cut already in
     // them, so the layer opens as those without its vector mask. Without
     // pixels the shape stays, its stroke in one colour.
-    const bool opensAsPixels = hasStrokeBeyondTheShapeModel(record) && width >= 1 && height >= 1 && !visible.isEmpty();
+    const bool opensAsPixels = hasStrokeBeyondTheShapeModel(record) && width >= 1 && height >= 1 && !pixels.isEmpty();
     // A live shape is placed by its own bounds: the record's pixels may be
     // cut to the canvas or reach past the outline by an outside stroke.
     std::optional<QRectF> liveFrame;
@@ -484,14 +497,14 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
         built = ImageEditorLayer::solidColorFillLayer(record.name, size, fill.red, fill.green, fill.blue);
     }
     if (!built) {
-        // The visible part in the layer's own columns and rows, which lie
+        // The pixels kept in the layer's own columns and rows, which lie
         // within its width and height. A record reaching far off the canvas
         // can be wider than a rectangle holds, and wider than any image may
         // be, so it has no pixels to read.
         if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
             return std::nullopt;
-        const QRect inLayer(int(qint64(visible.left()) - record.left), int(qint64(visible.top()) - record.top),
-                            visible.width(), visible.height());
+        const QRect inLayer(int(qint64(pixels.left()) - record.left), int(qint64(pixels.top()) - record.top),
+                            pixels.width(), pixels.height());
         auto image = PSDChannelDecoding::image(parsed.channels, width, height, inLayer, colorSpace);
         if (!image)
             return std::nullopt;
@@ -511,7 +524,7 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     ImageEditorLayer& layer = *built;
     layer.frame = liveFrame.value_or(frame);
     applyCommonProperties(layer, record, false);
-    applyRasterMask(layer, parsed, liveFrame ? liveFrame->toAlignedRect() : placed ? frame.toAlignedRect() : visible);
+    applyRasterMask(layer, parsed, liveFrame ? liveFrame->toAlignedRect() : placed ? frame.toAlignedRect() : pixels);
     if (!vectorMaskUsedAsShape && !opensAsPixels && vectorMask) {
         if (auto shape = PSDVectorMask::shapeContent(vectorMask, canvasSize, frame)) {
             layer.vectorMask = std::move(*shape);
@@ -542,8 +555,12 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
 
     // The pixel layers are decoded in parallel first; groups, fills and
     // shapes are cheap and built in order after. Before any of it, the
-    // nesting and the pixels the layers will take are checked.
-    qint64 spent = 0;
+    // nesting and the pixels the layers will take are checked: whole, or,
+    // when that is more than the budget, cut to the canvas as the file
+    // shows them, which opens rather than refuses a file whose layers reach
+    // far past its canvas.
+    qint64 spentWhole = 0;
+    qint64 spentCut = 0;
     qsizetype openGroups = 0;
     for (const PSDParsedLayer* layer : topDown) {
         const auto section = layer->record.sectionType.value_or(sectionOther);
@@ -556,15 +573,21 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
             if (group)
                 ++openGroups;
         }
-        const QRect visible = visibleRect(layer->record, canvasSize);
         const std::optional<QRectF> placed = contentFrame(layer->record, canvasSize);
-        const qint64 bytes = group    ? canvasBytes
-                             : placed ? qint64(placed->width()) * qint64(placed->height()) * 4
-                                      : qint64(visible.width()) * visible.height() * 4;
-        spent += bytes;
-        if (spent > budgetBytes)
+        const auto bytes = [&](LayerExtent extent) {
+            const QRect pixels = pixelRect(layer->record, canvasSize, extent);
+            return group    ? canvasBytes
+                   : placed ? qint64(placed->width()) * qint64(placed->height()) * 4
+                            : qint64(pixels.width()) * pixels.height() * 4;
+        };
+        // Held at one past the budget, so that no sum of many layers
+        // overflows.
+        spentWhole = std::min(spentWhole + bytes(LayerExtent::whole), budgetBytes + 1);
+        spentCut += bytes(LayerExtent::cutToCanvas);
+        if (spentCut > budgetBytes)
             return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
     }
+    const LayerExtent extent = spentWhole > budgetBytes ? LayerExtent::cutToCanvas : LayerExtent::whole;
     // Off Qt's global pool, which the window's thread waits on for its own
     // parallel fills and scalings.
     std::vector<std::optional<ImageEditorLayer>> made(topDown.size());
@@ -573,10 +596,10 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
         const auto section = topDown[index]->record.sectionType.value_or(sectionOther);
         if (section == sectionOpenFolder || section == sectionClosedFolder || section == sectionDivider)
             return;
-        const QRect visible = visibleRect(topDown[index]->record, canvasSize);
+        const QRect pixels = pixelRect(topDown[index]->record, canvasSize, extent);
         MemoryHeadroom::requireRoomBesideTheWindowFor(index,
-                                                      std::size_t(visible.width()) * std::size_t(visible.height()) * 4);
-        made[index] = makeLayer(*topDown[index], canvasSize, parsed.colorSpace);
+                                                      std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4);
+        made[index] = makeLayer(*topDown[index], canvasSize, parsed.colorSpace, extent);
     });
 
     std::vector<ImageEditorLayer> layers;

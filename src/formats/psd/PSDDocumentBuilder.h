@@ -15,17 +15,24 @@
 #include <vector>
 
 // Turning a parsed PSD into an editable document: groups from the section
-// records, fill, shape, text, smart object and pixel layers from the rest,
-// each layer cut to the canvas.
+// records, fill, shape, text, smart object and pixel layers from the rest.
 namespace nilt::PSDDocumentBuilder {
+
+// How much of a pixel record a layer keeps: its whole rectangle, past the
+// canvas too (where that is a place a layer may have), or only what the
+// canvas shows.
+enum class LayerExtent { whole, cutToCanvas };
 
 // One non-group record as a layer; nothing when it covers no canvas pixel
 // or its planes make no image.
 std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& layer, QSizeF canvasSize,
-                                          const std::optional<QColorSpace>& colorSpace);
+                                          const std::optional<QColorSpace>& colorSpace,
+                                          LayerExtent extent = LayerExtent::whole);
 
-// Every record as layers, the top-most first. Pixels beyond `budgetBytes`
-// in all fail with unsupportedDocument instead of exhausting memory.
+// Every record as layers, the top-most first. Pixel records keep their
+// whole rectangles while all the layers' pixels fit in `budgetBytes`, and
+// are cut to the canvas otherwise; pixels beyond it even then fail with
+// unsupportedDocument instead of exhausting memory.
 std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError>
 makeLayers(const PSDParsedDocument& parsed, qint64 budgetBytes = PSDFileLayout::decodedBytesBudget);
 

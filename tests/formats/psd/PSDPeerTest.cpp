@@ -119,7 +119,7 @@ TEST(PSDPeers, LayeredFileWrittenByPSDTools)
 
     EXPECT_EQ(top->blendMode, ImageEditorBlendMode::screen);
     EXPECT_FALSE(top->isVisible);
-    EXPECT_EQ(top->frame, QRectF(12, 8, 4, 4)); // cut to the 16 × 12 canvas
+    EXPECT_EQ(top->frame, QRectF(12, 8, 8, 6)); // whole, past the 16 × 12 canvas
 
     // ZIP planes, rows top first: the gradient runs right and down.
     EXPECT_EQ(straightPixel(*base, 3, 2), qRgba(48, 40, 64, 255));

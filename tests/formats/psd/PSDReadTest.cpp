@@ -2,11 +2,13 @@
 #include "support/HeldThreadPool.h"
 
 #include "document/ImageEditorLayerNesting.h"
+#include "formats/psd/ImageEditorPSDCodec.h"
 #include "formats/psd/PSDChannelDecoding.h"
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDReader.h"
 #include "formats/psd/PSDVectorMask.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <QImage>
 #include <QThreadPool>
@@ -213,16 +215,105 @@ TEST(PSDReader, LayerPropertiesPlacementAndPixels)
     EXPECT_TRUE(first.isLocked && first.locksPixels && first.locksPosition && first.locksTransparentPixels);
     EXPECT_EQ(first.blendMode, ImageEditorBlendMode::multiply);
 
-    const auto& cropped = layerNamed(*document, QStringLiteral("off canvas"));
-    // Cut to the canvas, not squashed: only the right column is left.
-    EXPECT_EQ(cropped.frame, QRectF(0, 0, 1, 2));
-    EXPECT_EQ(qRed(pixel(cropped, 0, 0)), 2);
-    EXPECT_EQ(qRed(pixel(cropped, 0, 1)), 4);
-    EXPECT_TRUE(cropped.locksTransparentPixels);
-    EXPECT_FALSE(cropped.isLocked);
-    EXPECT_EQ(cropped.blendMode, ImageEditorBlendMode::screen);
+    const auto& offCanvasLayer = layerNamed(*document, QStringLiteral("off canvas"));
+    // Whole, its column left of the canvas kept.
+    EXPECT_EQ(offCanvasLayer.frame, QRectF(-1, 0, 2, 2));
+    EXPECT_EQ(qRed(pixel(offCanvasLayer, 0, 0)), 1);
+    EXPECT_EQ(qRed(pixel(offCanvasLayer, 1, 1)), 4);
+    EXPECT_TRUE(offCanvasLayer.locksTransparentPixels);
+    EXPECT_FALSE(offCanvasLayer.isLocked);
+    EXPECT_EQ(offCanvasLayer.blendMode, ImageEditorBlendMode::screen);
 
     EXPECT_EQ(layerNamed(*document, QStringLiteral("Ünïcode")).frame, QRectF(0, 2, 2, 2));
+}
+
+// A 50 × 16 record from (-10, -10) on a 32 × 16 canvas, its red plane
+// counting columns and its green rows, with a user mask over the same
+// rectangle: 200, but 9 at its top left corner (off the canvas).
+File offCanvasFile()
+{
+    Layer layer;
+    layer.name = QStringLiteral("past");
+    layer.top = -10;
+    layer.left = -10;
+    layer.bottom = 6;
+    layer.right = 40;
+    QByteArray red;
+    QByteArray green;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            red.append(char(x));
+            green.append(char(y));
+        }
+    }
+    QByteArray maskPlane = plane(50 * 16, 200);
+    maskPlane[0] = char(9);
+    layer.channels = {{-1, plane(50 * 16, 255)}, {0, red}, {1, green}, {2, plane(50 * 16, 0)}, {-2, maskPlane}};
+    for (const std::int32_t edge : {-10, -10, 6, 40})
+        appendInt32(layer.maskData, edge);
+    layer.maskData.append(QByteArray(4, '\0')); // default colour 0, flags
+    File file;
+    file.width = 32;
+    file.height = 16;
+    file.layers = std::vector<Layer>{layer};
+    return file;
+}
+
+TEST(PSDReader, ALayerPartlyOffTheCanvasOpensWhole)
+{
+    const QByteArray bytes = build(offCanvasFile());
+    const auto parsed = PSDReader::parse(bytes);
+    ASSERT_TRUE(parsed);
+    auto whole = PSDDocumentBuilder::makeLayers(*parsed);
+    ASSERT_TRUE(whole);
+    const auto document = PSDDocumentBuilder::makeDocument(*parsed, std::move(*whole), QStringLiteral("p.psd"));
+    ASSERT_TRUE(document);
+    const ImageEditorLayer& layer = document->layers.front();
+    EXPECT_EQ(layer.frame, QRectF(-10, -10, 50, 16));
+    ASSERT_EQ(layer.image.bitmap.size(), QSize(50, 16));
+    EXPECT_EQ(pixel(layer, 0, 0), qRgba(0, 0, 0, 255)) << "the corner off the canvas";
+    EXPECT_EQ(pixel(layer, 49, 15), qRgba(49, 15, 0, 255)) << "the corner past the right edge";
+    ASSERT_TRUE(layer.mask);
+    const QImage mask = layer.mask->bitmap.convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(mask.size(), QSize(50, 16));
+    EXPECT_EQ(qAlpha(mask.pixel(0, 0)), 9);
+    EXPECT_EQ(qAlpha(mask.pixel(10, 10)), 200);
+
+    // The canvas shows what it showed with the layer cut to it.
+    auto cut = PSDDocumentBuilder::makeLayers(*parsed, 50 * 16 * 4 - 1);
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(cut->size(), 1u);
+    EXPECT_EQ(cut->front().frame, QRectF(0, 0, 32, 6)) << "over the budget whole, cut to the canvas";
+    const auto cutDocument = PSDDocumentBuilder::makeDocument(*parsed, std::move(*cut), QStringLiteral("p.psd"));
+    ASSERT_TRUE(cutDocument);
+    const QImage shown = renderedImage(*document).bitmap;
+    EXPECT_EQ(shown.size(), QSize(32, 16));
+    EXPECT_EQ(shown, renderedImage(*cutDocument).bitmap);
+
+    // Saved, the record is cut to the canvas, as the writer cuts every
+    // layer but text: what the canvas shows is what is written.
+    const auto written = ImageEditorPSDCodec::write(*document);
+    ASSERT_TRUE(written);
+    const auto reparsed = PSDReader::parse(*written);
+    ASSERT_TRUE(reparsed);
+    ASSERT_EQ(reparsed->layers.size(), 1u);
+    const PSDLayerRecord& record = reparsed->layers.front().record;
+    EXPECT_EQ(std::tuple(record.left, record.top, record.right, record.bottom), std::tuple(0, 0, 32, 6));
+    const auto reopened = PSDDocumentBuilder::openDocument(*written, QStringLiteral("p.psd"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(renderedImage(*reopened).bitmap, shown);
+
+    // A record wider than a layer may be (one without planes: a plane so
+    // wide is refused) is cut to the canvas.
+    Layer wide;
+    wide.left = -40000;
+    wide.right = 4;
+    wide.bottom = 2;
+    File file;
+    file.layers = std::vector<Layer>{wide};
+    const auto cutToCanvas = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("wide.psd"));
+    ASSERT_TRUE(cutToCanvas);
+    EXPECT_EQ(cutToCanvas->layers.front().frame, QRectF(0, 0, 4, 2));
 }
 
 TEST(PSDReader, UserMaskIsPlacedAtItsRectangleWithTheDefaultColourAround)
