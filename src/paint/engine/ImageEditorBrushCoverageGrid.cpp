@@ -1,6 +1,8 @@
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
+#include "platform/MemoryHeadroom.h"
+#include "platform/WorkerPriority.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +102,11 @@ ImageEditorBrushCoverageGrid::ImageEditorBrushCoverageGrid(int width, int height
 
 double* ImageEditorBrushCoverageGrid::madeTile(Tile& slot)
 {
+    // A stroke laid on a worker makes its thousands of tiles a little at a
+    // time while the window paints: it is refused before it takes the
+    // window's share, whose paints do not survive a refusal.
+    if (WorkerPriority::isThisThreadLowered())
+        MemoryHeadroom::requireRoomBesideTheWindowFor(made_.size(), tileDoubles * sizeof(double));
     slot = takeTile();
     made_.push_back(std::uint32_t(&slot - tiles_.data()));
     return slot.get();
