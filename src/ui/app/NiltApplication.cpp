@@ -67,8 +67,15 @@ bool NiltApplication::notify(QObject* receiver, QEvent* event)
     // to tell there, and their work reports its own shortage.
     if (QThread::currentThread() != thread())
         return QApplication::notify(receiver, event);
-    if (holdsBackPaint(receiver, event))
-        return true;
+    // A paint that could not even be held back (its guard refused memory)
+    // goes on: dropped, the window would wait for it for good.
+    try {
+        if (holdsBackPaint(receiver, event))
+            return true;
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
