@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 
 namespace nilt::ImageEditorWorkerPools {
 
@@ -101,13 +102,28 @@ QThreadPool& historyCopies()
     return pool;
 }
 
+namespace {
+
+// Every pool, not only those the window waits on: a thread first made
+// later is made when memory may have run short (the document work's first,
+// as a script's stroke crossed an 8000 x 8000 layer under a 1.6 GB cap),
+// and its refusal leaves the window's next paint to Qt's drawing, which
+// does not check what it allocates, in what little is left.
+std::array<QThreadPool*, 8> poolsStartedNow()
+{
+    return {
+        QThreadPool::globalInstance(), &fileReads(),       &longWorkPool(),        &documentWork(), &historyCopies(),
+        &strokeLookAheads(),           &baselineDigests(), &unsavedChangesChecks()};
+}
+
+} // namespace
+
 void startThreadsWaitedOnNow()
 {
     // Connected or not (there may be no session bus), the thread is made.
     (void)QDBusConnection::sessionBus();
-    startEveryPoolThreadNow(*QThreadPool::globalInstance());
-    startEveryPoolThreadNow(fileReads());
-    startEveryPoolThreadNow(longWorkPool());
+    for (QThreadPool* pool : poolsStartedNow())
+        startEveryPoolThreadNow(*pool);
 }
 
 std::size_t roomForThreadsWaitedOn()
@@ -115,8 +131,9 @@ std::size_t roomForThreadsWaitedOn()
     const auto toStart = [](QThreadPool& pool) {
         return std::size_t(std::max(pool.maxThreadCount() - pool.activeThreadCount(), 0));
     };
-    const std::size_t threads =
-        1 + toStart(*QThreadPool::globalInstance()) + toStart(fileReads()) + toStart(longWorkPool());
+    std::size_t threads = 1;
+    for (QThreadPool* pool : poolsStartedNow())
+        threads += toStart(*pool);
     // Beside its stack a thread holds its guard page, its thread-local
     // storage and its descriptor: some 40 KiB measured.
     constexpr std::size_t besideTheStack = std::size_t(64) << 10;

@@ -42,9 +42,10 @@ QThreadPool& historyCopies();
 // widget's accessibility asks for the session bus and waits for that
 // thread for ever), then the pools, Qt's global one (its image helpers
 // wait there from the thread that draws), the file reads (an open would
-// show "loading" for ever) and the long work. The editor calls it as it
-// starts; under a tight limit the pools get fewer threads, which they
-// manage with.
+// show "loading" for ever) and the long work, and every other pool of ours,
+// so that no thread is first made once memory may be short. The editor
+// calls it as it starts; under a tight limit the pools get fewer threads,
+// which they manage with.
 void startThreadsWaitedOnNow();
 // The memory the threads startThreadsWaitedOnNow makes take, their stacks
 // and what each holds beside: had first, none of them is lost to a shortage

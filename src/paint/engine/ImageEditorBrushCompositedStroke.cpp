@@ -4,7 +4,9 @@
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/LettingGo.h"
+#include "platform/MemoryHeadroom.h"
 #include "platform/ParallelRows.h"
+#include "platform/WorkerPriority.h"
 
 #include <cstring>
 #include <new>
@@ -30,6 +32,10 @@ bool ImageEditorBrushCompositedStroke::composite(ImageEditorBrushTileCopies& cop
     // Tens of megabytes for a large stroke: in one block whose pages come
     // present at once rather than fault in one by one.
     const auto bytes = std::size_t(offsets.back());
+    // Composited ahead on a worker, the stroke leaves the window its share;
+    // without the block the landing composites it instead.
+    if (WorkerPriority::isThisThreadLowered() && !MemoryHeadroom::has(bytes + MemoryHeadroom::windowsShareBytes))
+        return false;
     after = largeByteBlock(bytes);
     if (!after)
         after.reset(new (std::nothrow) std::uint8_t[bytes]);

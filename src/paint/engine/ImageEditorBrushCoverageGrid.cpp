@@ -1,6 +1,8 @@
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
+#include "platform/MemoryHeadroom.h"
+#include "platform/WorkerPriority.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,19 @@ std::vector<std::unique_ptr<double[]>>& spareSlots()
     return table;
 }
 
+// The pool grows as a stroke ends, when memory may have run short: a tile
+// it has no room for is freed, as one past its limit is. A grid's
+// destructor keeps its tiles so, and a refusal leaving it would end the
+// program.
+void keepInPool(std::vector<std::unique_ptr<double[]>>& pool, std::unique_ptr<double[]>& tile) noexcept
+{
+    try {
+        pool.push_back(std::move(tile));
+    } catch (const std::bad_alloc&) {
+        tile.reset();
+    }
+}
+
 } // namespace
 
 ImageEditorBrushCoverageGrid::Tile ImageEditorBrushCoverageGrid::takeTile()
@@ -52,7 +67,7 @@ void ImageEditorBrushCoverageGrid::recycle(std::vector<Tile>& tiles)
     const std::size_t limit = pooledTileLimit(tiles.size());
     for (Tile& tile : tiles) {
         if (tile && pool.size() < limit)
-            pool.push_back(std::move(tile));
+            keepInPool(pool, tile);
     }
 }
 
@@ -65,7 +80,7 @@ ImageEditorBrushCoverageGrid::~ImageEditorBrushCoverageGrid()
     for (const std::uint32_t index : made_) {
         Tile& tile = tiles_[index];
         if (tile && pool.size() < limit)
-            pool.push_back(std::move(tile));
+            keepInPool(pool, tile);
         tile.reset();
     }
     std::vector<Tile>& spare = spareSlots();
@@ -87,6 +102,11 @@ ImageEditorBrushCoverageGrid::ImageEditorBrushCoverageGrid(int width, int height
 
 double* ImageEditorBrushCoverageGrid::madeTile(Tile& slot)
 {
+    // A stroke laid on a worker makes its thousands of tiles a little at a
+    // time while the window paints: it is refused before it takes the
+    // window's share, whose paints do not survive a refusal.
+    if (WorkerPriority::isThisThreadLowered())
+        MemoryHeadroom::requireRoomBesideTheWindowFor(made_.size(), tileDoubles * sizeof(double));
     slot = takeTile();
     made_.push_back(std::uint32_t(&slot - tiles_.data()));
     return slot.get();

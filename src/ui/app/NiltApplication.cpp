@@ -1,12 +1,65 @@
 #include "ui/app/NiltApplication.h"
 
+#include "platform/MemoryHeadroom.h"
 #include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
 
 namespace nilt {
 
-NiltApplication::NiltApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+NiltApplication::NiltApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    heldBack_.reserve(windowsHeldBackAtOnce);
+    retry_.setSingleShot(true);
+    retry_.setInterval(paintRetryMs);
+    connect(&retry_, &QTimer::timeout, this, [this] { askForHeldBackPaints(); });
+}
+
+bool NiltApplication::holdsBackPaint(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::UpdateRequest || !(receiver->isWidgetType() || receiver->isWindowType())
+        || MemoryHeadroom::has(paintRoomBytes))
+        return false;
+    const bool held = std::ranges::any_of(heldBack_, [receiver](const QPointer<QObject>& r) { return r == receiver; });
+    if (!held) {
+        // Past the room made ahead the paint goes on: a push that grew the
+        // list would allocate with nothing to allocate from.
+        if (heldBack_.size() >= windowsHeldBackAtOnce)
+            return false;
+        heldBack_.emplace_back(receiver);
+    }
+    if (!retry_.isActive())
+        retry_.start();
+    return true;
+}
+
+void NiltApplication::askForHeldBackPaints()
+{
+    // Asked again while there is still no room, they would only be held
+    // back again; the asking itself allocates.
+    if (!MemoryHeadroom::has(paintRoomBytes)) {
+        retry_.start();
+        return;
+    }
+    std::array<QPointer<QObject>, windowsHeldBackAtOnce> asking;
+    std::copy(heldBack_.begin(), heldBack_.end(), asking.begin());
+    heldBack_.clear();
+    for (const QPointer<QObject>& receiver : asking) {
+        if (!receiver)
+            continue;
+        // The window's repaint manager counts the request it sent as still
+        // on its way, and sends no other: this one stands for it.
+        if (auto* window = qobject_cast<QWindow*>(receiver.data()))
+            window->requestUpdate();
+        else
+            QCoreApplication::postEvent(receiver, new QEvent(QEvent::UpdateRequest));
+    }
+}
 
 bool NiltApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -14,6 +67,15 @@ bool NiltApplication::notify(QObject* receiver, QEvent* event)
     // to tell there, and their work reports its own shortage.
     if (QThread::currentThread() != thread())
         return QApplication::notify(receiver, event);
+    // A paint that could not even be held back (its guard refused memory)
+    // goes on: dropped, the window would wait for it for good.
+    try {
+        if (holdsBackPaint(receiver, event))
+            return true;
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

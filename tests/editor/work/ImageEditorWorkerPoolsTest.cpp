@@ -7,12 +7,15 @@
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/LettingGo.h"
+#include "platform/PoolThreads.h"
 #include "platform/ParallelRows.h"
 #include "platform/WorkerPriority.h"
 
 #include <QDBusConnection>
 #include <QImage>
 #include <QObject>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,36 @@ TEST(ImageEditorWorkerPools, TheThreadsTheWindowWaitsOnAreMadeBeforeMemoryRunsSh
         GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(sessionBusAskedForWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
+}
+
+// The same, then work given straight to each of our pools, as many tasks
+// at once as the pool has threads: each runs on a thread made as the editor
+// started, none waits for one that cannot be made any more.
+[[noreturn]] void everyPoolServedWithNoThreadToSpare()
+{
+    alarm(30);
+    ImageEditorWorkerPools::startThreadsWaitedOnNow();
+    if (!test::capAddressSpaceBelowAThread(4 << 20))
+        std::_Exit(4);
+    for (QThreadPool* pool : {QThreadPool::globalInstance(), &ImageEditorWorkerPools::fileReads(), &longWorkPool(),
+                              &ImageEditorWorkerPools::documentWork(), &ImageEditorWorkerPools::historyCopies(),
+                              &ImageEditorWorkerPools::strokeLookAheads(), &ImageEditorWorkerPools::baselineDigests(),
+                              &ImageEditorWorkerPools::unsavedChangesChecks()}) {
+        QSemaphore ran;
+        const int tasks = pool->maxThreadCount();
+        for (int i = 0; i < tasks; ++i)
+            pool->start([&ran] { ran.release(); });
+        ran.acquire(tasks);
+    }
+    std::_Exit(0);
+}
+
+TEST(ImageEditorWorkerPools, EveryPoolHasItsThreadsBeforeMemoryRunsShort)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(everyPoolServedWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
