@@ -138,74 +138,7 @@ inline void compositePixelAtFullOpacity(uint8_t* b, const uint8_t* s)
 #if defined(__GNUC__) && defined(__x86_64__)
 #define NILT_BLEND_ROWS_AVX2 1
 
-// Eight source pixels over eight backdrop pixels, with K, b' and s' of each
-// in 32-bit lanes as modeEight lays them out: lane j of vector 2h + q is
-// channel j % 4 of pixel 2h + q + 4 × (j / 4), so that the packs put them
-// back in order.
-struct EightPixels {
-    __m256i src;
-    __m256i dst;
-    __m256i transparent;
-    __m256i k32[4];
-    __m256i b32[4];
-    __m256i s32[4];
-    // For a mode with ties, the pixels on its line (bit p for pixel p).
-    int ties = 0;
-};
-
-// The eight pixels of `s` over those of `b`, unless all eight are clear.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("avx2"), always_inline)) inline bool eightPixels(uint8_t* b, const uint8_t* s, EightPixels& p)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    p.src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    p.transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(p.src, 24), zero);
-    if (uint32_t(_mm256_movemask_epi8(p.transparent)) == 0xFFFFFFFFu)
-        return false;
-    p.dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-    const __m256i src = p.src;
-    const __m256i dst = p.dst;
-    const __m256i all255 = _mm256_set1_epi16(255);
-    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
-                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
-    const __m256i backdropAlphas = _mm256_shuffle_epi8(dst, alphaShuffle);
-    const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
-    const __m256i bClamped = _mm256_min_epu8(dst, backdropAlphas);
-    __m256i tieWords[2];
-    for (int h = 0; h < 2; ++h) {
-        const auto widen = [&](__m256i bytes) __attribute__((always_inline, target("avx2")))
-        {
-            return h == 0 ? _mm256_unpacklo_epi8(bytes, zero) : _mm256_unpackhi_epi8(bytes, zero);
-        };
-        const __m256i s16 = widen(sClamped);
-        const __m256i b16 = widen(bClamped);
-        const __m256i as16 = widen(sourceAlphas);
-        const __m256i ab16 = widen(backdropAlphas);
-        const __m256i both = _mm256_mullo_epi16(as16, ab16);
-        const __m256i product =
-            _mm256_blend_epi16(ImageEditorWideBlendProducts::wideProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
-        if constexpr (hasProductTies(Mode))
-            tieWords[h] = ImageEditorWideBlendProducts::wideTies(b16, ab16, s16, as16);
-        const __m256i positive = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(all255, ab16), s16), product);
-        const __m256i negative = _mm256_mullo_epi16(as16, b16);
-        for (int q = 0; q < 2; ++q) {
-            const auto widen16 = [&](__m256i words) __attribute__((always_inline, target("avx2")))
-            {
-                return q == 0 ? _mm256_unpacklo_epi16(words, zero) : _mm256_unpackhi_epi16(words, zero);
-            };
-            p.k32[2 * h + q] = _mm256_sub_epi32(widen16(positive), widen16(negative));
-            p.b32[2 * h + q] = widen16(b16);
-            p.s32[2 * h + q] = widen16(s16);
-        }
-    }
-    if constexpr (hasProductTies(Mode)) {
-        const uint32_t bytes = uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(tieWords[0], tieWords[1])));
-        for (int q = 0; q < 8; ++q)
-            p.ties |= (bytes >> (4 * q) & 15) != 0 ? 1 << q : 0;
-    }
-    return true;
-}
+#include "render/ImageEditorEightPixels.inc"
 
 // The pixels of `ties` among the `n` at b (their backdrop bytes as they
 // were in `original`) put through the formula.
@@ -235,8 +168,9 @@ inline void blendTiesByFormula(uint8_t* b, const uint8_t* s, const uint8_t* orig
 // (readOpaqueHalves), else pixel by pixel.
 template <ImageEditorBlendMode Mode>
 __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                                              const uint8_t* table, bool halvesInDoubles)
+                                              const uint8_t* table, bool halvesInDoubles, RowsBelow below)
 {
+    const RowsBelow ahead{askedAhead(below.source), askedAhead(below.backdrop)};
     const __m256 scale = _mm256_set1_ps(float(opacity / 255));
     const __m256 nearHalfDistance = _mm256_set1_ps(0.5f - 4e-4f);
     const __m256d step = _mm256_set1_pd(opacity / 255);
@@ -251,6 +185,8 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
         const uint8_t* s = source + 4 * i;
         if constexpr (hasOpaqueBytes(Mode)) {
             if (full) {
+                __builtin_prefetch(s + ahead.source, 0, 3);
+                __builtin_prefetch(b + ahead.backdrop, 0, 3);
                 const __m256i source8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
                 const __m256i backdrop8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
                 if (_mm256_testc_si256(_mm256_and_si256(source8, backdrop8), alphaBits)
@@ -261,7 +197,7 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
             }
         }
         EightPixels p;
-        if (!eightPixels<Mode>(b, s, p))
+        if (!eightPixels<Mode>(b, s, p, ahead))
             continue;
         const auto& [src, dst, transparent, k32, b32, s32, ties] = p;
         __m256 v[4];
@@ -334,15 +270,16 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
 // eight pixels held a half and went through the doubles as well.
 template <ImageEditorBlendMode Mode>
 __attribute__((target("avx2,fma"))) int modeEightRounded(uint8_t* backdrop, const uint8_t* source, int count,
-                                                         const ImageEditorOpacityWeights& weights)
+                                                         const ImageEditorOpacityWeights& weights, RowsBelow below)
 {
+    const RowsBelow ahead{askedAhead(below.source), askedAhead(below.backdrop)};
     const __m256 scale = _mm256_set1_ps(weights.roundedScale);
     const __m256 scaleLow = _mm256_set1_ps(weights.roundedScaleLow);
     const __m256 bias = _mm256_set1_ps(weights.roundedBias);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         EightPixels p;
-        if (!eightPixels<Mode>(backdrop + 4 * i, source + 4 * i, p))
+        if (!eightPixels<Mode>(backdrop + 4 * i, source + 4 * i, p, ahead))
             continue;
         __m256i r[4];
         for (int k = 0; k < 4; ++k) {
@@ -378,8 +315,9 @@ enum class FourForm { whole, truncated, rounded };
 // doubles, a texture in multiply at 70 % taking a third longer than Qt's.
 template <ImageEditorBlendMode Mode, FourForm Form>
 __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, const uint8_t* source, int count,
-                                                         const ImageEditorOpacityWeights& weights)
+                                                         const ImageEditorOpacityWeights& weights, RowsBelow below)
 {
+    const RowsBelow ahead{askedAhead(below.source), askedAhead(below.backdrop)};
     const __m128i zero = _mm_setzero_si128();
     const __m128i all255 = _mm_set1_epi16(255);
     const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
@@ -408,10 +346,12 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
+        __builtin_prefetch(source + 4 * i + ahead.source, 0, 3);
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
         const __m128i transparent = _mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero);
         if (_mm_movemask_epi8(transparent) == 0xFFFF)
             continue;
+        __builtin_prefetch(b + ahead.backdrop, 0, 3);
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         if constexpr (hasOpaqueBytes(Mode)) {
             if (full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && !hasOpaqueTies<Mode>(dst, src)) {
@@ -470,26 +410,27 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
 
 // modeFourWeightedAs in the fastest form `weights` have.
 template <ImageEditorBlendMode Mode>
-int modeFourWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+int modeFourWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights,
+                     RowsBelow below = {})
 {
     if (!weights.unfused)
-        return modeFourWeightedAs<Mode, FourForm::whole>(backdrop, source, count, weights);
+        return modeFourWeightedAs<Mode, FourForm::whole>(backdrop, source, count, weights, below);
     if (weights.unfusedRounded)
-        return modeFourWeightedAs<Mode, FourForm::rounded>(backdrop, source, count, weights);
-    return modeFourWeightedAs<Mode, FourForm::truncated>(backdrop, source, count, weights);
+        return modeFourWeightedAs<Mode, FourForm::rounded>(backdrop, source, count, weights, below);
+    return modeFourWeightedAs<Mode, FourForm::truncated>(backdrop, source, count, weights, below);
 }
 
 // The eight-pixel kernels as the rows choose them (`rows`, the context),
 // and the four-pixel one with its weights: the weights are the rounded
 // ones only where FMA runs them.
 template <ImageEditorBlendMode Mode>
-int modeEightOf(uint8_t* b, const uint8_t* s, int count, const void* context)
+int modeEightOf(uint8_t* b, const uint8_t* s, int count, const void* context, RowsBelow below = {})
 {
     const auto& rows = *static_cast<const ImageEditorBlendRows*>(context);
     const ImageEditorOpacityWeights* weights = rows.modeWeights();
     return weights && canBlendWeighted()
-               ? modeEightRounded<Mode>(b, s, count, *weights)
-               : modeEight<Mode>(b, s, count, rows.opacity(), rows.opaqueTable(), rows.halvesInDoubles());
+               ? modeEightRounded<Mode>(b, s, count, *weights, below)
+               : modeEight<Mode>(b, s, count, rows.opacity(), rows.opaqueTable(), rows.halvesInDoubles(), below);
 }
 
 template <ImageEditorBlendMode Mode>
@@ -526,7 +467,7 @@ const ImageEditorOpacityWeights* fullOpacityFourWeights()
 #endif
 
 template <ImageEditorBlendMode Mode>
-void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
+void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int, RowsBelow below)
 {
     const double opacity = rows.opacity();
     const double* unit = PixelMath::unitTable().data();
@@ -563,9 +504,14 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     if constexpr (hasWideProduct(Mode)) {
         const ImageEditorOpacityWeights* weights = rows.modeWeights();
         if (processorHasAvx2()) {
-            int done = hardMixFirst<Mode>(ImageEditorHardMixKernel::blendWidest, b, s, count, opacity, weights,
-                                          modeEightOf<Mode>, &rows);
-            done += modeEightOf<Mode>(b + 4 * done, s + 4 * done, count - done, &rows);
+            int done = hardMixFirst<Mode>(
+                ImageEditorHardMixKernel::blendWidest, b, s, count, opacity, weights,
+                [](uint8_t* g, const uint8_t* t, int n, const void* c) { return modeEightOf<Mode>(g, t, n, c); },
+                &rows);
+            // As normal's kernels do, the next row's source and backdrop
+            // are asked for: a large layer's backdrop came from memory as
+            // the kernel reached it, a seventh of multiply's time at 70 %.
+            done += modeEightOf<Mode>(b + 4 * done, s + 4 * done, count - done, &rows, below);
             b += 4 * done;
             s += 4 * done;
             count -= done;
@@ -574,7 +520,7 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
                                                                    : nullptr) {
             int done = hardMixFirst<Mode>(ImageEditorHardMixKernel::blendFour, b, s, count, opacity, four,
                                           modeFourOf<Mode>, four);
-            done += modeFourWeighted<Mode>(b + 4 * done, s + 4 * done, count - done, *four);
+            done += modeFourWeighted<Mode>(b + 4 * done, s + 4 * done, count - done, *four, below);
             b += 4 * done;
             s += 4 * done;
             count -= done;
@@ -605,23 +551,23 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
 
 // A dissolved pixel is either the backdrop unchanged (a = 0) or the source
 // put on fully (a = 1).
-void dissolveRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int x, int y)
+void dissolveRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int x, int y, RowsBelow)
 {
     ImageEditorDissolveRows::blendRow(b, s, count, x, y, rows.dissolveThresholds());
 }
 
-void normalRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
+void normalRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int, RowsBelow)
 {
     ImageEditorNormalBlendKernel::blendRow(b, s, count, rows.opacity(), rows.opacityWeights());
 }
 
-void normalRowOntoValid(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
+void normalRowOntoValid(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int, RowsBelow)
 {
     ImageEditorNormalBlendKernel::blendRowOntoValid(b, s, count, rows.opacity(), rows.opacityWeights());
 }
 
 template <ImageEditorBlendMode Mode>
-void colourPickRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
+void colourPickRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int, RowsBelow)
 {
     ImageEditorColourPickRows::blendRow(
         b, s, count, {Mode == M::darkerColor, rows.opacity(), rows.opacityWeights(), compositePixel<Mode>});

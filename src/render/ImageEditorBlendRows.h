@@ -36,7 +36,7 @@ public:
         if (m_weightedRow)
             m_weightedRow(backdrop, source, count, *m_weights, below);
         else
-            m_row(*this, backdrop, source, count, x, y);
+            m_row(*this, backdrop, source, count, x, y, below);
     }
 
     // blendRow over a backdrop of valid premultiplied pixels (no colour
@@ -48,10 +48,10 @@ public:
         if (m_weightedValidRow)
             m_weightedValidRow(backdrop, source, count, *m_weights, below);
         else
-            m_validRow(*this, backdrop, source, count, x, y);
+            m_validRow(*this, backdrop, source, count, x, y, below);
     }
 
-    using RowFunction = void (*)(const ImageEditorBlendRows&, uint8_t*, const uint8_t*, int, int, int);
+    using RowFunction = void (*)(const ImageEditorBlendRows&, uint8_t*, const uint8_t*, int, int, int, RowsBelow);
 
     double opacity() const { return m_opacity; }
     // Whether its rows ask memory for the row below the caller names.
