@@ -48,14 +48,21 @@ struct Thread {
                 return;
             Work work = std::move(queue.front());
             queue.pop_front();
-            lock.unlock();
-            work();
-            // Whatever the work held goes here too, not under the lock.
-            work = nullptr;
-            lock.lock();
-            --pending;
-            done.notify_all();
+            doUnlocked(std::move(work), lock);
         }
+    }
+
+    // `work` done with `lock` (this one's, held) let go meanwhile, and
+    // counted done.
+    void doUnlocked(Work work, std::unique_lock<std::mutex>& lock) noexcept
+    {
+        lock.unlock();
+        work();
+        // Whatever the work held goes here too, not under the lock.
+        work = nullptr;
+        lock.lock();
+        --pending;
+        done.notify_all();
     }
 
     // Under the lock. What finds no room in the queue stays held, in order,
@@ -81,12 +88,7 @@ struct Thread {
         while (!held.empty()) {
             Work work = std::move(held.front());
             held.erase(held.begin());
-            lock.unlock();
-            work();
-            work = nullptr;
-            lock.lock();
-            --pending;
-            done.notify_all();
+            doUnlocked(std::move(work), lock);
         }
     }
 };

@@ -77,6 +77,17 @@ std::vector<std::pair<QUuid, QImage>> layerPixels(const ImageEditorViewModel& vi
     return layers;
 }
 
+// A new pixel layer, selected, made as a script makes one.
+bool createdPixelLayer(NiltAutomationRegistry& registry)
+{
+    return registry
+        .handle({.token = u"t"_s,
+                 .operation = u"call"_s,
+                 .name = u"nilt.layer.create"_s,
+                 .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}})
+        .ok;
+}
+
 // A stroke whose write in place was refused memory for its copy of the
 // pixels it replaces answered that the stroke changed no pixels.
 TEST(AutomationRegistryMemory, ACallShortOfMemoryAnswersTheMemoryMessageWithTheDocumentAsItWas)
@@ -98,12 +109,7 @@ TEST(AutomationRegistryMemory, ACallShortOfMemoryAnswersTheMemoryMessageWithTheD
         NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
         registry.setActiveViewModel(viewModel.get());
         // A pixel layer of grey pixels, selected, for the stroke to paint.
-        ASSERT_TRUE(registry
-                        .handle({.token = u"t"_s,
-                                 .operation = u"call"_s,
-                                 .name = u"nilt.layer.create"_s,
-                                 .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}})
-                        .ok);
+        ASSERT_TRUE(createdPixelLayer(registry));
         test::fillSelectedLayers(*viewModel);
         const NiltAutomationWireRequest request{
             .token = u"t"_s, .operation = u"call"_s, .name = c.tool, .arguments = c.arguments};
@@ -409,12 +415,7 @@ TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsAnswersSoWhereADec
             auto viewModel = test::makeViewModel(QSizeF(64, 48));
             ImageEditorBackgroundWork::setRunsInBackground(*viewModel, inBackground);
             registry.setActiveViewModel(viewModel.get());
-            ASSERT_TRUE(registry
-                            .handle({.token = u"t"_s,
-                                     .operation = u"call"_s,
-                                     .name = u"nilt.layer.create"_s,
-                                     .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}})
-                            .ok);
+            ASSERT_TRUE(createdPixelLayer(registry));
             viewModel->document.modify(
                 [&](ImageEditorDocument& d) { c.layer(d.layers.edit(std::size_t(*d.selectedLayerIndex()))); });
             const std::size_t history = viewModel->document.get().history.size();
