@@ -23,6 +23,11 @@ struct WrittenBlock {
     QImage before;
 };
 
+// The pixels `blocks` held before a write in place, written back over
+// `bitmap`, whatever else shares it: a write refused part way, or once
+// written, leaves it as it was. A block that does not fit is left out.
+void putBackWrittenBlocks(const QImage& bitmap, std::span<const WrittenBlock> blocks) noexcept;
+
 // A write of a bitmap in place, for as long as it lives. It takes `bitmap`
 // back from the readers it was lent to (ImageEditorLentBitmaps, and copies
 // of the document lent to work not begun, ImageEditorLentDocument) and lets

@@ -15,14 +15,10 @@
 #include <utility>
 
 namespace nilt {
-namespace ImageEditorRetainedRegistry {
 
-namespace {
-
-// The pixels `blocks` had before a write, put back into `bitmap`'s own
-// bytes, which the history's versions point into: copies alone, which
-// cannot fail.
-void takeWriteBack(const QImage& bitmap, std::span<const WrittenBlock> blocks)
+// In the bitmap's own bytes, not a detached copy: the history's versions
+// point into them. Copies alone, which cannot fail.
+void putBackWrittenBlocks(const QImage& bitmap, std::span<const WrittenBlock> blocks) noexcept
 {
     const int bytesPerPixel = bitmap.depth() / 8;
     auto* bits = const_cast<uchar*>(bitmap.constBits());
@@ -40,7 +36,7 @@ void takeWriteBack(const QImage& bitmap, std::span<const WrittenBlock> blocks)
     }
 }
 
-} // namespace
+namespace ImageEditorRetainedRegistry {
 
 void Registry::release(QImage& bitmap)
 {
@@ -121,7 +117,7 @@ void Registry::finishWrite(const QImage& bitmap, std::span<const WrittenBlock> b
         }
         makeWrittenTilesAfterThisTurn(application);
     } catch (...) {
-        takeWriteBack(bitmap, blocks);
+        putBackWrittenBlocks(bitmap, blocks);
         throw;
     }
 }

@@ -189,7 +189,7 @@ bool commitLayerWriteInPlace(
             changed = replaced && settleStrokeBlocks(viewModel, live.layers[at], bitmap, *replaced);
         } catch (...) {
             // Put back before the write is told as none.
-            ImageEditorBrushStrokeKernel::putBack(bitmap, replaced->blocks);
+            putBackWrittenBlocks(bitmap, replaced->blocks);
             throw;
         }
         if (replaced)

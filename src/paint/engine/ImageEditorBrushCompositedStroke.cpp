@@ -87,7 +87,7 @@ ImageEditorBrushStrokeKernel::ReplacedPixels ImageEditorBrushCompositedStroke::c
         parallelRows(int(before.size()), 16, copyBlocks);
     } catch (...) {
         // Only the helpers' start can fail: what some of them copied goes.
-        ImageEditorBrushStrokeKernel::putBack(bitmap, before);
+        putBackWrittenBlocks(bitmap, before);
         throw;
     }
     ImageEditorBrushStrokeKernel::ReplacedPixels replaced;

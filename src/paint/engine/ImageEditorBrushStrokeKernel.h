@@ -217,10 +217,6 @@ struct ReplacedPixels {
     QRect bounds; // every block
 };
 
-// The pixels `blocks` held before a write in place, written back over
-// `bitmap`: a write that ran out of memory part way leaves it as it was.
-void putBack(QImage& bitmap, const std::vector<WrittenBlock>& blocks);
-
 // renderStroke into `bitmap` itself, a premultiplied RGBA bitmap of the
 // pixel size (the same bytes): the blocks the stroke reaches are copied
 // before it writes them, and nothing else is. Writing detaches a bitmap

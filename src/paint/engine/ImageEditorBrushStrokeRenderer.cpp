@@ -637,7 +637,7 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
             copying->putBack(bits, stride);
         } else {
             // The blocks were copied while the stroke was drawn.
-            putBack(bitmap, replaced.blocks);
+            putBackWrittenBlocks(bitmap, replaced.blocks);
         }
         throw;
     }
@@ -648,19 +648,6 @@ bool paintsInPlace(const QImage& bitmap)
 {
     return !bitmap.isNull() && bitmap.format() == QImage::Format_RGBA8888_Premultiplied
            && ImageLimits::allows(bitmap.width(), bitmap.height());
-}
-
-void putBack(QImage& bitmap, const std::vector<WrittenBlock>& blocks)
-{
-    for (const WrittenBlock& block : blocks) {
-        const QRect& rect = block.rect;
-        if (!bitmap.rect().contains(rect) || block.before.size() != rect.size()
-            || block.before.format() != bitmap.format())
-            continue;
-        for (int y = 0; y < rect.height(); ++y)
-            std::memcpy(bitmap.scanLine(rect.top() + y) + qsizetype(rect.left()) * 4, block.before.constScanLine(y),
-                        std::size_t(rect.width()) * 4);
-    }
 }
 
 std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
