@@ -146,10 +146,11 @@ bool isPlaceable(const QRectF& rect)
 }
 
 // The rectangle a record's pixels open over, in file rows and columns: the
-// whole record, past the canvas too, so that moving the layer or saving it
-// keeps what lies off the canvas. Cut to the canvas when asked, or when
-// the whole one is not a place a layer may have (a record reaching far off
-// the canvas); empty when nothing of it lies on the canvas.
+// whole record, past the canvas too, so that a layer moved later still has
+// what lay off the canvas (a PSD save cuts it again, as the canvas shows
+// it). Cut to the canvas when asked, or when the whole one is not a place
+// a layer may have (a record reaching far off the canvas); empty when
+// nothing of it lies on the canvas.
 QRect pixelRect(const PSDLayerRecord& record, QSizeF canvasSize, LayerExtent extent)
 {
     const QRect visible = visibleRect(record, canvasSize);
