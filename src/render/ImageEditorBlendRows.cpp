@@ -485,8 +485,8 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     }
     if constexpr (Mode == M::softLight || Mode == M::divide) {
         const ImageEditorOpacityWeights* weights = rows.modeWeights();
-        const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(
-            Mode, b, s, count, opacity, table, weights && weights->rounded ? weights : nullptr);
+        const int done =
+            ImageEditorSoftLightDivideKernel::blendLeadingPixels(Mode, b, s, count, opacity, table, weights);
         b += 4 * done;
         s += 4 * done;
         count -= done;
