@@ -441,13 +441,17 @@ int modeFourOf(uint8_t* b, const uint8_t* s, int count, const void* weights)
 
 // Hard mix's groups over opaque backdrops through its own kernel, in whole
 // numbers, where they went through the products and the floats, a pixel on
-// its line through the doubles; `others`, the other groups.
+// its line through the doubles (and linear light's and pin light's opaque
+// pairs below full opacity, see ImageEditorHardMixKernel::takes); `others`,
+// the other groups.
 template <ImageEditorBlendMode Mode>
 int hardMixFirst(int (*kernel)(uint8_t*, const uint8_t*, int, const ImageEditorHardMixKernel::Row&), uint8_t* b,
                  const uint8_t* s, int count, double opacity, const ImageEditorOpacityWeights* weights,
-                 ImageEditorHardMixKernel::OtherGroups others, const void* context)
+                 ImageEditorHardMixKernel::OtherGroups others, const void* context, RowsBelow below = {})
 {
-    return Mode == M::hardMix ? kernel(b, s, count, {opacity, weights, others, context}) : 0;
+    if constexpr (ImageEditorHardMixKernel::takes(Mode))
+        return kernel(b, s, count, {opacity, weights, others, context, Mode, below});
+    return 0;
 }
 
 #endif
@@ -481,8 +485,8 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     }
     if constexpr (Mode == M::softLight || Mode == M::divide) {
         const ImageEditorOpacityWeights* weights = rows.modeWeights();
-        const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(
-            Mode, b, s, count, opacity, table, weights && weights->rounded ? weights : nullptr);
+        const int done =
+            ImageEditorSoftLightDivideKernel::blendLeadingPixels(Mode, b, s, count, opacity, table, weights);
         b += 4 * done;
         s += 4 * done;
         count -= done;
@@ -506,8 +510,8 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
         if (processorHasAvx2()) {
             int done = hardMixFirst<Mode>(
                 ImageEditorHardMixKernel::blendWidest, b, s, count, opacity, weights,
-                [](uint8_t* g, const uint8_t* t, int n, const void* c) { return modeEightOf<Mode>(g, t, n, c); },
-                &rows);
+                [](uint8_t* g, const uint8_t* t, int n, const void* c) { return modeEightOf<Mode>(g, t, n, c); }, &rows,
+                below);
             // As normal's kernels do, the next row's source and backdrop
             // are asked for: a large layer's backdrop came from memory as
             // the kernel reached it, a seventh of multiply's time at 70 %.
@@ -519,7 +523,7 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
                                                            : full  ? fullOpacityFourWeights()
                                                                    : nullptr) {
             int done = hardMixFirst<Mode>(ImageEditorHardMixKernel::blendFour, b, s, count, opacity, four,
-                                          modeFourOf<Mode>, four);
+                                          modeFourOf<Mode>, four, below);
             done += modeFourWeighted<Mode>(b + 4 * done, s + 4 * done, count - done, *four, below);
             b += 4 * done;
             s += 4 * done;

@@ -95,6 +95,9 @@ constexpr int width = 4;
 [[gnu::always_inline]] inline Ints packedBytes(Ints a, Ints b) { return _mm_packus_epi16(a, b); }
 [[gnu::always_inline]] inline Ints packedMasks(Ints a, Ints b) { return _mm_packs_epi16(a, b); }
 [[gnu::always_inline]] inline Ints plusBytes(Ints a, Ints b) { return _mm_add_epi8(a, b); }
+// Sums and differences of bytes held to 0 and 255.
+[[gnu::always_inline]] inline Ints plusBytesHeld(Ints a, Ints b) { return _mm_adds_epu8(a, b); }
+[[gnu::always_inline]] inline Ints minusBytesHeld(Ints a, Ints b) { return _mm_subs_epu8(a, b); }
 [[gnu::always_inline]] inline Ints plusWords(Ints a, Ints b) { return _mm_add_epi16(a, b); }
 [[gnu::always_inline]] inline Ints minusWords(Ints a, Ints b) { return _mm_sub_epi16(a, b); }
 [[gnu::always_inline]] inline Ints timesWords(Ints a, Ints b) { return _mm_mullo_epi16(a, b); }
@@ -165,6 +168,8 @@ constexpr int width = 8;
 [[gnu::always_inline]] inline Ints packedBytes(Ints a, Ints b) { return _mm256_packus_epi16(a, b); }
 [[gnu::always_inline]] inline Ints packedMasks(Ints a, Ints b) { return _mm256_packs_epi16(a, b); }
 [[gnu::always_inline]] inline Ints plusBytes(Ints a, Ints b) { return _mm256_add_epi8(a, b); }
+[[gnu::always_inline]] inline Ints plusBytesHeld(Ints a, Ints b) { return _mm256_adds_epu8(a, b); }
+[[gnu::always_inline]] inline Ints minusBytesHeld(Ints a, Ints b) { return _mm256_subs_epu8(a, b); }
 [[gnu::always_inline]] inline Ints plusWords(Ints a, Ints b) { return _mm256_add_epi16(a, b); }
 [[gnu::always_inline]] inline Ints minusWords(Ints a, Ints b) { return _mm256_sub_epi16(a, b); }
 [[gnu::always_inline]] inline Ints timesWords(Ints a, Ints b) { return _mm256_mullo_epi16(a, b); }
@@ -230,6 +235,8 @@ constexpr int width = 16;
 [[gnu::always_inline]] inline Ints packedBytes(Ints a, Ints b) { return _mm512_packus_epi16(a, b); }
 [[gnu::always_inline]] inline Ints packedMasks(Ints a, Ints b) { return _mm512_packs_epi16(a, b); }
 [[gnu::always_inline]] inline Ints plusBytes(Ints a, Ints b) { return _mm512_add_epi8(a, b); }
+[[gnu::always_inline]] inline Ints plusBytesHeld(Ints a, Ints b) { return _mm512_adds_epu8(a, b); }
+[[gnu::always_inline]] inline Ints minusBytesHeld(Ints a, Ints b) { return _mm512_subs_epu8(a, b); }
 [[gnu::always_inline]] inline Ints plusWords(Ints a, Ints b) { return _mm512_add_epi16(a, b); }
 [[gnu::always_inline]] inline Ints minusWords(Ints a, Ints b) { return _mm512_sub_epi16(a, b); }
 [[gnu::always_inline]] inline Ints timesWords(Ints a, Ints b) { return _mm512_mullo_epi16(a, b); }
@@ -271,33 +278,48 @@ namespace {
 template <typename Groups>
 int blendRow(uint8_t* backdrop, const uint8_t* source, int count, const Row& row, Groups groups)
 {
+    using M = ImageEditorBlendMode;
     if (row.opacity >= 1)
-        return groups.template operator()<true>(backdrop, source, count, row, lineBytes());
+        return row.mode == M::hardMix
+                   ? groups.template operator()<M::hardMix, true>(backdrop, source, count, row, lineBytes())
+                   : 0;
     if (row.weights == nullptr || !row.weights->narrow || row.weights->opacity != row.opacity)
         return 0;
-    return groups.template operator()<false>(backdrop, source, count, row, lineBytes());
+    switch (row.mode) {
+    case M::hardMix:
+        return groups.template operator()<M::hardMix, false>(backdrop, source, count, row, lineBytes());
+    case M::linearLight:
+        return groups.template operator()<M::linearLight, false>(backdrop, source, count, row, nullptr);
+    case M::pinLight:
+        return groups.template operator()<M::pinLight, false>(backdrop, source, count, row, nullptr);
+    default:
+        return 0;
+    }
 }
 
 } // namespace
 
 int blendFour(uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
 {
-    return blendRow(backdrop, source, count, row,
-                    []<bool Full>(auto... arguments) { return sse41::blendGroups<Full>(arguments...); });
+    return blendRow(backdrop, source, count, row, []<ImageEditorBlendMode Mode, bool Full>(auto... arguments) {
+        return sse41::blendGroups<Mode, Full>(arguments...);
+    });
 }
 
 int blendEight(uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
 {
-    return blendRow(backdrop, source, count, row,
-                    []<bool Full>(auto... arguments) { return avx2::blendGroups<Full>(arguments...); });
+    return blendRow(backdrop, source, count, row, []<ImageEditorBlendMode Mode, bool Full>(auto... arguments) {
+        return avx2::blendGroups<Mode, Full>(arguments...);
+    });
 }
 
 int blendSixteen(uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
 {
     if (!hasSixteen())
         return 0;
-    return blendRow(backdrop, source, count, row,
-                    []<bool Full>(auto... arguments) { return avx512::blendGroups<Full>(arguments...); });
+    return blendRow(backdrop, source, count, row, []<ImageEditorBlendMode Mode, bool Full>(auto... arguments) {
+        return avx512::blendGroups<Mode, Full>(arguments...);
+    });
 }
 
 int blendWidest(uint8_t* backdrop, const uint8_t* source, int count, const Row& row)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "document/styles/ImageEditorBlendMode.h"
+#include "render/RowsBelow.h"
+
 #include <cstdint>
 
 namespace nilt {
@@ -19,7 +22,22 @@ struct Row {
     const ImageEditorOpacityWeights* weights = nullptr;
     OtherGroups others = nullptr;
     const void* context = nullptr;
+    // Hard mix, or linear light or pin light (below full opacity only).
+    ImageEditorBlendMode mode = ImageEditorBlendMode::hardMix;
+    // Where the caller blends the next row from.
+    RowsBelow below;
 };
+
+// The modes the kernel takes. Over an opaque pair linear light's and pin
+// light's blend is a byte of the pair's bytes too (b + 2s − 255 held to a
+// byte; min(b, 2s) below s = 128, max(b, 2s − 255) from there), so below
+// full opacity their groups of opaque pairs blend as hard mix's do; at full
+// opacity the separable modes' own byte operations take them.
+constexpr bool takes(ImageEditorBlendMode mode)
+{
+    return mode == ImageEditorBlendMode::hardMix || mode == ImageEditorBlendMode::linearLight
+           || mode == ImageEditorBlendMode::pinLight;
+}
 
 #if defined(__GNUC__) && defined(__x86_64__)
 // Hard mix over opaque backdrops in whole numbers, a group of four pixels
@@ -29,8 +47,8 @@ struct Row {
 // runs of other groups go to `row.others`, the pixels on hard mix's line
 // that only the formula's doubles decide to the formula. How many pixels it
 // blended from the start of the row, a whole number of groups; none below
-// full opacity without the narrow weights, nor blendSixteen on a processor
-// without hasSixteen.
+// full opacity without the narrow weights, none at full opacity in a mode
+// other than hard mix, nor blendSixteen on a processor without hasSixteen.
 int blendFour(uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 int blendEight(uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 int blendSixteen(uint8_t* backdrop, const uint8_t* source, int count, const Row& row);

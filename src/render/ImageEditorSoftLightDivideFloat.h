@@ -20,8 +20,9 @@ using Doubles = int (*)(uint8_t* backdrop, const uint8_t* source, int count, dou
 // formula's doubles gathered into `doubles`, and returns how many pixels it
 // did (a multiple of the group): it stops at the first group whose backdrop
 // is not opaque, or short of `count`. `opacity` is already clamped to
-// (0, 1]; `mode` is soft light, or divide at full opacity or (with FMA)
-// with the opacity's rounded `weights` (0 for any other). Opaque pairs the floats
+// (0, 1]; `mode` is soft light, or divide at full opacity or with the
+// opacity's `weights` in the float form the lanes take (rounded with FMA,
+// unfused without; 0 for any other). Opaque pairs the floats
 // leave take their bytes from `table` where given.
 
 // Sixteen pixels on AVX-512.

@@ -24,11 +24,12 @@ enum class Lanes {
 // `opaqueTable` is given (the rows' table of the formula's bytes for opaque
 // pairs at this opacity, see ImageEditorBlendRows::opaqueTable), their bytes
 // are read from it instead. Pixels over opaque backdrops (soft light at any
-// opacity, divide at full opacity or, with FMA, below it with the opacity's
-// rounded `weights`, ImageEditorBlendRows::modeWeights) go through the float
-// forms of ImageEditorSoftLightDivideFloat, whose unsure lanes come back to
-// the table or the doubles; with SSE4.1 alone groups of opaque pairs keep
-// the table.
+// opacity, divide at full opacity or below it with the opacity's `weights`,
+// ImageEditorBlendRows::modeWeights, where they have the float form of the
+// lanes' steps: the rounded one with FMA, an unfused one with SSE4.1 alone)
+// go through the float forms of ImageEditorSoftLightDivideFloat, whose unsure
+// lanes come back to the table or the doubles; with SSE4.1 alone groups of
+// opaque pairs keep the table.
 // Composites the leading whole groups of source pixels over the backdrop in
 // place and returns how many pixels it did: 0 for other modes or where the
 // processor lacks the lanes, the rest being the caller's. `opacity` is

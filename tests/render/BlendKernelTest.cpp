@@ -429,6 +429,7 @@ TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
 #if defined(__GNUC__) && defined(__x86_64__)
 // What hard mix's kernel leaves: blended by the reference, counted.
 struct HardMixLeft {
+    M mode = M::hardMix;
     double opacity = 1;
     int* pixels = nullptr;
 };
@@ -439,7 +440,7 @@ int blendLeftByReference(uint8_t* backdrop, const uint8_t* source, int count, co
     auto* b = reinterpret_cast<Pixel*>(backdrop);
     const auto* s = reinterpret_cast<const Pixel*>(source);
     for (int i = 0; i < count; ++i)
-        b[i] = reference::composite(M::hardMix, b[i], s[i], left.opacity, 0, 0);
+        b[i] = reference::composite(left.mode, b[i], s[i], left.opacity, 0, 0);
     *left.pixels += count;
     return count;
 }
@@ -449,7 +450,9 @@ int blendLeftByReference(uint8_t* backdrop, const uint8_t* source, int count, co
 // of their colour bytes above alpha, over opaque backdrops on and beside
 // the line, between pixels over backdrops it leaves to the caller. At full
 // opacity it leaves no group over an opaque backdrop, below it no group of
-// opaque pairs.
+// opaque pairs. Linear light and pin light take its groups of opaque pairs
+// below full opacity (every pair, so both sides of s = 128 and the bytes
+// held at 0 and 255), and nothing at full opacity.
 TEST(BlendRows, HardMixKernelMatchesFormulaAtEachWidth)
 {
     auto [opaqueBackdrop, opaqueSource] = everyOpaquePair();
@@ -489,30 +492,36 @@ TEST(BlendRows, HardMixKernelMatchesFormulaAtEachWidth)
             continue;
         const auto& [name, kernel] = kernels[k];
         const int width = 4 << k;
-        for (const double opacity : {1.0, 0.7, 0.5, 0.14}) {
-            const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
-            ASSERT_TRUE(opacity == 1 || weights.narrow);
-            for (const bool opaque : {true, false}) {
-                const std::vector<Pixel>& under = opaque ? opaqueBackdrop : backdrop;
-                const std::vector<Pixel>& over = opaque ? opaqueSource : source;
-                int left = 0;
-                const HardMixLeft context{opacity, &left};
-                std::vector<Pixel> out = under;
-                const int done =
-                    kernel(reinterpret_cast<uint8_t*>(out.data()), reinterpret_cast<const uint8_t*>(over.data()),
-                           int(out.size()), {opacity, &weights, blendLeftByReference, &context});
-                EXPECT_EQ(done, int(out.size()) / width * width) << name;
-                if (opaque || opacity == 1) {
-                    EXPECT_LE(left, opaque ? 0 : int(backdrop.size() - overOpaque) + 3 * width) << name;
-                }
-                int failures = 0;
-                for (std::size_t i = 0; i < std::size_t(done) && failures < 5; ++i) {
-                    const Pixel want = reference::composite(M::hardMix, under[i], over[i], opacity, int(i), 0);
-                    if (out[i] != want) {
-                        ++failures;
-                        ADD_FAILURE() << "hard mix " << name << " at " << opacity << ", backdrop " << describe(under[i])
-                                      << " source " << describe(over[i]) << " expected " << describe(want) << " got "
-                                      << describe(out[i]);
+        for (const M mode : {M::hardMix, M::linearLight, M::pinLight}) {
+            for (const double opacity : {1.0, 0.7, 0.5, 0.14}) {
+                const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+                ASSERT_TRUE(opacity == 1 || weights.narrow);
+                const bool taken = mode == M::hardMix || opacity < 1;
+                for (const bool opaque : {true, false}) {
+                    const std::vector<Pixel>& under = opaque ? opaqueBackdrop : backdrop;
+                    const std::vector<Pixel>& over = opaque ? opaqueSource : source;
+                    int left = 0;
+                    const HardMixLeft context{mode, opacity, &left};
+                    std::vector<Pixel> out = under;
+                    ImageEditorHardMixKernel::Row row{opacity, &weights, blendLeftByReference, &context};
+                    row.mode = mode;
+                    const int done = kernel(reinterpret_cast<uint8_t*>(out.data()),
+                                            reinterpret_cast<const uint8_t*>(over.data()), int(out.size()), row);
+                    const QString what = toString(mode) + " " + name + " at " + QString::number(opacity);
+                    EXPECT_EQ(done, taken ? int(out.size()) / width * width : 0) << what.toStdString();
+                    if (taken && (opaque || opacity == 1)) {
+                        EXPECT_LE(left, opaque ? 0 : int(backdrop.size() - overOpaque) + 3 * width)
+                            << what.toStdString();
+                    }
+                    int failures = 0;
+                    for (std::size_t i = 0; i < std::size_t(done) && failures < 5; ++i) {
+                        const Pixel want = reference::composite(mode, under[i], over[i], opacity, int(i), 0);
+                        if (out[i] != want) {
+                            ++failures;
+                            ADD_FAILURE()
+                                << what.toStdString() << ", backdrop " << describe(under[i]) << " source "
+                                << describe(over[i]) << " expected " << describe(want) << " got " << describe(out[i]);
+                        }
                     }
                 }
             }

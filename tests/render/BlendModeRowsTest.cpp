@@ -201,7 +201,10 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
             continue;
         ++widths;
         for (const M mode : {M::softLight, M::divide}) {
-            for (const double opacity : {1.0, 0.7, 0.5, roundedByte, 0.3, faint}) {
+            // Without FMA divide's whole B takes the unfused forms: truncated
+            // from the float's bits at 70 %, truncated at 3 / 255, rounded
+            // at 128 / 255; the faint one has none.
+            for (const double opacity : {1.0, 0.7, 0.5, roundedByte, 0.3, truncatedByte, faint}) {
                 const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
                 // The table comes with the weights, as in the rows; the
                 // weights alone send the float forms' unsure lanes to the
@@ -210,7 +213,10 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
                     const ImageEditorBlendRows rows(mode, opacity, withTable ? qint64(1) << 20 : 1);
                     const uint8_t* table = withTable ? rows.opaqueTable() : nullptr;
                     ASSERT_EQ(table != nullptr, withTable);
-                    const ImageEditorOpacityWeights* given = withWeights && weights.rounded ? &weights : nullptr;
+                    // Exact weights, whose float forms the kernel picks
+                    // for its lanes: rounded with FMA, unfused (rounded or
+                    // truncated) with SSE4.1 alone.
+                    const ImageEditorOpacityWeights* given = withWeights && weights.exact ? &weights : nullptr;
                     const auto kernel = [&](uint8_t* b, const uint8_t* s, int n, int x) {
                         for (int start = 0; start < n; start += 1021) {
                             const int length = std::min(1021, n - start);
