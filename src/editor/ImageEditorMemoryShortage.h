@@ -3,7 +3,9 @@
 #include "platform/OutOfMemory.h"
 
 #include <QString>
+#include <QUuid>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -42,6 +44,18 @@ void note(ImageEditorViewModel& viewModel) noexcept;
 // refused memory; false when none went (none there, or no view model), and
 // the action is then refused.
 bool madeRoom(ImageEditorViewModel* viewModel);
+
+// Where an attempt at an edit began: the notes and the history's newest
+// entry, to tell afterwards whether it was refused memory with nothing
+// recorded, and so may be tried again from where it began.
+struct Attempt {
+    std::uint64_t notes = 0;
+    std::size_t entries = 0;
+    QUuid newestEntry;
+};
+[[nodiscard]] Attempt attemptBegins(ImageEditorViewModel& viewModel);
+// Whether the history recorded nothing since `attempt` began.
+[[nodiscard]] bool recordedNothingSince(const ImageEditorViewModel& viewModel, const Attempt& attempt);
 
 // Runs `action` and tells whether it ran out of memory, reported then on
 // `viewModel` (null: on the terminal alone). The history stands in no
