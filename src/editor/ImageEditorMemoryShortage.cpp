@@ -73,6 +73,11 @@ bool recordedNothingSince(const ImageEditorViewModel& viewModel, const Attempt& 
     return history.size() == attempt.entries && (history.empty() ? QUuid() : history.back().id) == attempt.newestEntry;
 }
 
+bool madeRoomForARefusedAttempt(ImageEditorViewModel& viewModel, const Attempt& attempt)
+{
+    return notedSince(viewModel, attempt.notes) && recordedNothingSince(viewModel, attempt) && madeRoom(&viewModel);
+}
+
 bool madeRoom(ImageEditorViewModel* viewModel)
 {
     if (!viewModel)

@@ -457,10 +457,10 @@ TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsAnswersSoWhereADec
 // A layer's pixels of 2048 x 2048: 16 MB, the large layer of everyday work.
 constexpr int roomSide = 2048;
 
-// The selected layer's pixels replaced whole by `color`, as one step. They
-// are kept as a file reads them (not premultiplied), so that a stroke, a
-// gradient or a filter over them makes its pixels anew rather than writing
-// them in place.
+// The selected layer's pixels replaced whole by `color`, its top left
+// quarter clear (for a blur to change), as one step. They are kept as a file
+// reads them (not premultiplied), so that a stroke, a gradient or a filter
+// over them makes its pixels anew rather than writing them in place.
 void replaceSelectedPixels(ImageEditorViewModel& viewModel, QColor color)
 {
     ImageEditorEdit edit(viewModel);
@@ -468,6 +468,8 @@ void replaceSelectedPixels(ImageEditorViewModel& viewModel, QColor color)
     ImageEditorLayer& layer = document.layers.edit(std::size_t(*document.selectedLayerIndex()));
     QImage bitmap(layer.image.pixelSize(), QImage::Format_ARGB32);
     bitmap.fill(color);
+    for (int y = 0; y < bitmap.height() / 2; ++y)
+        std::memset(bitmap.scanLine(y), 0, std::size_t(bitmap.width() / 2) * 4);
     layer.image = PlatformImage(layer.image.size, bitmap);
     edit.commit(u"Pixels"_s);
 }
@@ -529,9 +531,11 @@ std::optional<QString> roomCaseEdit(const RoomCase& c, ImageEditorViewModel& vie
         return viewModel;
     };
     {
-        // Once with room, so that the threads and tables the edit uses are
-        // made.
-        auto warm = prepared(64);
+        // Once with room and at the same size, so that the threads and
+        // tables the edit uses are made: Qt's fill of a large image waits
+        // for threads of its pool, which are not made under the cap, and
+        // waited for ever.
+        auto warm = prepared(roomSide);
         replaceSelectedPixels(*warm, Qt::gray);
         if (const std::optional<QString> error = roomCaseEdit(c, *warm))
             fail(4, u"refused with room: "_s + *error);
@@ -572,12 +576,15 @@ std::optional<QString> roomCaseEdit(const RoomCase& c, ImageEditorViewModel& vie
     std::_Exit(0);
 }
 
-// A stroke refused memory part way through making its pixels lets the
+// A stroke, a gradient or a blur refused memory for its pixels lets the
 // oldest steps of the history go and lands, whether a script's call or the
 // window's canvas asked for it, as the window's actions refused memory do;
 // with no step to let go it is refused as before, its memory message its
-// answer and status, and nothing changed. A script's said so at once, the
-// steps that would have made room for it kept.
+// answer and status, and nothing changed. Each said so at once, the steps
+// that would have made room for it kept: refused as its pixels were first
+// made, it caught the shortage itself and said it in its own words, which
+// nothing took for a refusal to try again, and a script's stroke refused
+// part way answered the memory message.
 TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsLetsTheOldestStepsGoAndLands)
 {
     if (!test::addressSpaceCapShowsAnything)
@@ -585,12 +592,25 @@ TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsLetsTheOldestSteps
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto point = [](double x, double y) { return NiltJSONObject{{u"x"_s, x}, {u"y"_s, y}}; };
     const NiltJSONObject stroke{{u"points"_s, NiltJSONArray{point(4, 4), point(40, 30)}}, {u"size"_s, 6.0}};
+    const NiltJSONObject gradient{{u"points"_s, NiltJSONArray{point(0, 0), point(40, 30)}}};
+    const NiltJSONObject blur{{u"filter"_s, u"gaussianBlur"_s}};
+    // Less room than a layer's pixels take: refused as they are first made.
+    constexpr std::size_t first = std::size_t(8) << 20;
     // Room for one layer's pixels but not two: refused part way.
     constexpr std::size_t partWay = std::size_t(20) << 20;
+    const char* const paintRefused = "imageEditor.status.paintOutOfMemory";
+    const char* const filterRefused = "imageEditor.status.filterFailed";
     const RoomCase cases[] = {
-        {"a script's stroke refused part way", u"nilt.paint.stroke"_s, stroke, false,
-         "imageEditor.status.paintOutOfMemory", partWay},
-        {"the window's stroke refused part way", {}, {}, true, "imageEditor.status.paintOutOfMemory", partWay},
+        {"a script's stroke refused first", u"nilt.paint.stroke"_s, stroke, false, paintRefused, first},
+        {"a script's stroke refused part way", u"nilt.paint.stroke"_s, stroke, false, paintRefused, partWay},
+        {"the window's stroke refused first", {}, {}, true, paintRefused, first},
+        {"the window's stroke refused part way", {}, {}, true, paintRefused, partWay},
+        {"a gradient refused first", u"nilt.paint.gradient"_s, gradient, false, paintRefused, first},
+        {"a gradient refused part way", u"nilt.paint.gradient"_s, gradient, false, paintRefused, partWay},
+        {"a gradient on a worker", u"nilt.paint.gradient"_s, gradient, false, paintRefused, first, true},
+        {"a blur refused first", u"nilt.filter.apply"_s, blur, false, filterRefused, first},
+        {"a blur refused part way", u"nilt.filter.apply"_s, blur, false, filterRefused, partWay},
+        {"a blur on a worker", u"nilt.filter.apply"_s, blur, false, filterRefused, first, true},
     };
     for (const RoomCase& c : cases) {
         for (const bool withAHistory : {true, false}) {
