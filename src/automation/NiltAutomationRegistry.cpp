@@ -371,10 +371,28 @@ NiltAutomationToolOutcome NiltAutomationRegistry::runTool(const QString& name, c
     // A client reads and edits the document as the window shows it: a
     // released move's or turn's pixels (a run of nudges too) land first.
     finishLayerTurnBeingMade(viewModel);
-    NiltAutomationToolOutcome outcome;
-    if (ranShortOfMemory(viewModel, [&] { outcome = (*handler)(arguments, viewModel); }))
-        return std::unexpected(outOfMemoryError());
-    return outcome;
+    // Refused memory, the tool runs again each time the oldest steps of the
+    // history have gone, as the window's own actions do, and is refused only
+    // once none is left; one that recorded a step before it was refused (a
+    // call of several edits) is not run again, which would repeat the step,
+    // nor one that moves along the history (an undo), whose steps letting go
+    // would change where it lands.
+    const bool movesAlongTheHistory = name.startsWith(QLatin1String("nilt.history."));
+    const QPointer<ImageEditorViewModel> held(&viewModel);
+    for (;;) {
+        const ImageEditorMemoryShortage::Attempt attempt = ImageEditorMemoryShortage::attemptBegins(viewModel);
+        try {
+            return (*handler)(arguments, viewModel);
+        } catch (...) {
+            if (!OutOfMemory::is(std::current_exception()))
+                throw;
+        }
+        if (!held || movesAlongTheHistory || !ImageEditorMemoryShortage::recordedNothingSince(*held, attempt)
+            || !ImageEditorMemoryShortage::madeRoom(held.data()))
+            break;
+    }
+    ImageEditorMemoryShortage::report(held.data());
+    return std::unexpected(outOfMemoryError());
 }
 
 NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString& name, const NiltJSONObject& arguments,

@@ -59,6 +59,25 @@ std::optional<QString> notedSince(const ImageEditorViewModel& viewModel, std::ui
     return kept->text;
 }
 
+Attempt attemptBegins(ImageEditorViewModel& viewModel)
+{
+    const std::vector<ImageEditorHistoryEntry>& history = viewModel.document.get().history;
+    return {notes(viewModel), history.size(), history.empty() ? QUuid() : history.back().id};
+}
+
+bool recordedNothingSince(const ImageEditorViewModel& viewModel, const Attempt& attempt)
+{
+    // The entry's id too: a history at its bound drops its oldest entry as
+    // it appends one.
+    const std::vector<ImageEditorHistoryEntry>& history = viewModel.document.get().history;
+    return history.size() == attempt.entries && (history.empty() ? QUuid() : history.back().id) == attempt.newestEntry;
+}
+
+bool madeRoomForARefusedAttempt(ImageEditorViewModel& viewModel, const Attempt& attempt)
+{
+    return notedSince(viewModel, attempt.notes) && recordedNothingSince(viewModel, attempt) && madeRoom(&viewModel);
+}
+
 bool madeRoom(ImageEditorViewModel* viewModel)
 {
     if (!viewModel)

@@ -3,7 +3,9 @@
 #include "platform/OutOfMemory.h"
 
 #include <QString>
+#include <QUuid>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -42,6 +44,39 @@ void note(ImageEditorViewModel& viewModel) noexcept;
 // refused memory; false when none went (none there, or no view model), and
 // the action is then refused.
 bool madeRoom(ImageEditorViewModel* viewModel);
+
+// Where an attempt at an edit began: the notes and the history's newest
+// entry, to tell afterwards whether it was refused memory with nothing
+// recorded, and so may be tried again from where it began.
+struct Attempt {
+    std::uint64_t notes = 0;
+    std::size_t entries = 0;
+    QUuid newestEntry;
+};
+[[nodiscard]] Attempt attemptBegins(ImageEditorViewModel& viewModel);
+// Whether the history recorded nothing since `attempt` began.
+[[nodiscard]] bool recordedNothingSince(const ImageEditorViewModel& viewModel, const Attempt& attempt);
+// Whether the attempt begun at `attempt` caught its own shortage of memory
+// for its pixels (noted, and still said by the status line), recorded
+// nothing, and the oldest steps of the history then went for it to be
+// tried again.
+[[nodiscard]] bool madeRoomForARefusedAttempt(ImageEditorViewModel& viewModel, const Attempt& attempt);
+
+// Runs `edit`, which catches its own shortage of memory for its pixels where
+// it is made: it changes nothing, says so in its own words in the status
+// line (noted) and returns. As caughtFor runs an action that throws, it runs
+// again each time the oldest steps of the history have gone, and what it
+// said stands once none is left. What it throws passes, for whoever asked.
+template <typename Edit>
+void triedAsRoomIsMade(ImageEditorViewModel& viewModel, Edit&& edit)
+{
+    for (;;) {
+        const Attempt attempt = attemptBegins(viewModel);
+        edit();
+        if (!madeRoomForARefusedAttempt(viewModel, attempt))
+            return;
+    }
+}
 
 // Runs `action` and tells whether it ran out of memory, reported then on
 // `viewModel` (null: on the terminal alone). The history stands in no

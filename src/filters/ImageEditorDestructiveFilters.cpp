@@ -12,6 +12,7 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QImage>
@@ -117,6 +118,57 @@ void landFilterChanges(ImageEditorViewModel& viewModel, std::vector<FilterChange
         viewModel.filterControls.lastAppliedFilter = application;
 }
 
+ImageEditorBackgroundWork::Finish filteredTargets(const std::vector<ImageEditorPixelEditTarget>& targets,
+                                                  const ImageEditorFilterApplication& application,
+                                                  bool recordsLastFilter);
+
+// The filter's work over the selected layers as they are now.
+ImageEditorBackgroundWork::Work filterWork(ImageEditorViewModel& viewModel,
+                                           const ImageEditorFilterApplication& application, bool recordsLastFilter)
+{
+    return [targets = boxedPixelEditTargets(viewModel, pixelEditableSelectedLayerIndices(viewModel)), application,
+            recordsLastFilter] { return filteredTargets(targets, application, recordsLastFilter); };
+}
+
+// The filter over the targets, made where the work runs, and the step that
+// lands it. Refused memory for the filtered pixels or as it lands, it has
+// changed nothing, and it is made again from the layers as they are once the
+// history has made room: the step holds none of the layers it replaces
+// meanwhile, which the history then could not take for its own.
+ImageEditorBackgroundWork::Finish filteredTargets(const std::vector<ImageEditorPixelEditTarget>& targets,
+                                                  const ImageEditorFilterApplication& application,
+                                                  bool recordsLastFilter)
+{
+    return [changes = filteredChanges(targets, application), count = targets.size(), application,
+            recordsLastFilter](ImageEditorViewModel& viewModel) mutable {
+        // No room even to ask, it is refused as it is.
+        const auto again = [&] {
+            try {
+                ImageEditorBackgroundWork::runAgainOnceRoomIsMade(
+                    viewModel, filterWork(viewModel, application, recordsLastFilter));
+            } catch (...) {
+                if (!OutOfMemory::is(std::current_exception()))
+                    throw;
+            }
+        };
+        if (!changes) {
+            // A layer whose filtered pixels could not be made: short of
+            // memory for them, not a run the editor declines.
+            setStatus(viewModel, "imageEditor.status.filterFailed");
+            ImageEditorMemoryShortage::note(viewModel);
+            again();
+            return;
+        }
+        try {
+            landFilterChanges(viewModel, std::move(*changes), count, application, recordsLastFilter);
+        } catch (...) {
+            if (OutOfMemory::is(std::current_exception()))
+                again();
+            throw;
+        }
+    };
+}
+
 } // namespace
 
 void applyFilterApplication(ImageEditorViewModel& viewModel, const ImageEditorFilterApplication& application,
@@ -132,18 +184,7 @@ void applyFilterApplication(ImageEditorViewModel& viewModel, const ImageEditorFi
     std::vector<ImageEditorPixelEditTarget> targets = boxedPixelEditTargets(viewModel, indices);
     const QString status = L10n::format(QStringLiteral("imageEditor.status.filterRunning"), title(application.kind));
     ImageEditorBackgroundWork::start(viewModel, status, [targets = std::move(targets), application, recordsLastFilter] {
-        std::optional<std::vector<FilterChange>> changes = filteredChanges(targets, application);
-        return ImageEditorBackgroundWork::Finish([changes = std::move(changes), count = targets.size(), application,
-                                                  recordsLastFilter](ImageEditorViewModel& viewModel) mutable {
-            if (!changes) {
-                // A layer whose filtered pixels could not be made: short of
-                // memory for them, not a run the editor declines.
-                setStatus(viewModel, "imageEditor.status.filterFailed");
-                ImageEditorMemoryShortage::note(viewModel);
-                return;
-            }
-            landFilterChanges(viewModel, std::move(*changes), count, application, recordsLastFilter);
-        });
+        return filteredTargets(targets, application, recordsLastFilter);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -11,6 +12,7 @@
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PlatformImage.h"
 #include "render/ImageEditorFrameBudget.h"
 
@@ -130,6 +132,46 @@ std::optional<std::optional<MaskGradient>> maskGradientOver(const ImageEditorPix
     return MaskGradient{std::move(*painted), changed};
 }
 
+// The gradient over a layer's mask, made where the work runs, and the step
+// that lands it: refused memory for its pixels, it is made again once the
+// history has made room.
+ImageEditorBackgroundWork::Finish maskGradient(const ImageEditorPixelEditTarget& target, const QUuid& layerID,
+                                               const QRectF& frame, QPointF from, QPointF to, const QColor& start,
+                                               const QColor& end)
+{
+    std::optional<std::optional<MaskGradient>> painted = maskGradientOver(target, frame, from, to, start, end);
+    if (!painted) {
+        return [target, layerID, frame, from, to, start, end](ImageEditorViewModel& viewModel) {
+            setStatus(viewModel, "imageEditor.status.maskPaintOutOfMemory");
+            ImageEditorBackgroundWork::runAgainOnceRoomIsMade(
+                viewModel, [target, layerID, frame, from, to, start, end] {
+                    return maskGradient(target, layerID, frame, from, to, start, end);
+                });
+        };
+    }
+    return [painted = std::move(*painted), basis = target.image.bitmap, at = std::size_t(target.index),
+            layerID](ImageEditorViewModel& viewModel) mutable {
+        const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+        // The next press or command lands the work before it changes the
+        // document, so the layer is still there.
+        if (at >= layers.size() || layers[at].id != layerID || !layers[at].mask) {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            return;
+        }
+        if (!painted) {
+            setStatus(viewModel, "imageEditor.status.gradientUnchanged");
+            return;
+        }
+        MaskGradient& result = *painted;
+        if (result.written)
+            noteBitmapChangedOnlyIn(result.mask.bitmap, basis, *result.written);
+        ImageEditorEdit edit(viewModel);
+        edit.document().layers.edit(at).mask = std::move(result.mask);
+        edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")),
+                    L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
+    };
+}
+
 void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPointF to, double opacity)
 {
     const std::optional<qsizetype> index = singleSelectedLayerIndex(viewModel);
@@ -150,34 +192,7 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
     if (viewModel.brush.isGradientReversed.get())
         std::swap(start, end);
     auto paint = [target = layerMaskEditTarget(viewModel, *index, frame), layerID = layer.id, frame, from, to, start,
-                  end] {
-        return ImageEditorBackgroundWork::Finish([painted = maskGradientOver(target, frame, from, to, start, end),
-                                                  basis = target.image.bitmap, at = std::size_t(target.index),
-                                                  layerID](ImageEditorViewModel& viewModel) mutable {
-            const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-            if (!painted) {
-                setStatus(viewModel, "imageEditor.status.maskPaintOutOfMemory");
-                return;
-            }
-            // The next press or command lands the work before it changes the
-            // document, so the layer is still there.
-            if (at >= layers.size() || layers[at].id != layerID || !layers[at].mask) {
-                setStatus(viewModel, "imageEditor.status.operationFailed");
-                return;
-            }
-            if (!*painted) {
-                setStatus(viewModel, "imageEditor.status.gradientUnchanged");
-                return;
-            }
-            MaskGradient& result = **painted;
-            if (result.written)
-                noteBitmapChangedOnlyIn(result.mask.bitmap, basis, *result.written);
-            ImageEditorEdit edit(viewModel);
-            edit.document().layers.edit(at).mask = std::move(result.mask);
-            edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")),
-                        L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
-        });
-    };
+                  end] { return maskGradient(target, layerID, frame, from, to, start, end); };
     // As on the layer's pixels: past a frame's pixels the mask's copy and the
     // gradient over it are made on a worker.
     const std::optional<QSize> pixels = pixelSizeForPoints(layer.mask->size);
@@ -186,7 +201,62 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
                                          std::move(paint));
         return;
     }
-    paint()(viewModel);
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { paint()(viewModel); });
+}
+
+ImageEditorBackgroundWork::Finish layerGradient(const PlatformImage& image, const QRectF& frame, QPointF from,
+                                                QPointF to, const QColor& start, const QColor& end);
+
+// The gradient's work over the selected layer's pixels as they are now.
+ImageEditorBackgroundWork::Work layerGradientWork(const ImageEditorViewModel& viewModel, QPointF from, QPointF to,
+                                                  const QColor& start, const QColor& end)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return {};
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    return [image = layer.image, frame = layer.frame, from, to, start, end] {
+        return layerGradient(image, frame, from, to, start, end);
+    };
+}
+
+// The gradient over a layer's pixels, made where the work runs, and the step
+// that lands it. Refused memory for its pixels or as it lands, it has
+// changed nothing, and it is made again from the layer as it is once the
+// history has made room: the step holds none of the pixels it replaces
+// meanwhile, which the history then could not take for its own.
+ImageEditorBackgroundWork::Finish layerGradient(const PlatformImage& image, const QRectF& frame, QPointF from,
+                                                QPointF to, const QColor& start, const QColor& end)
+{
+    return [painted = gradientOver(image, frame, from, to, start, end, false), from, to, start,
+            end](ImageEditorViewModel& viewModel) {
+        // No room even to ask, it is refused as it is.
+        const auto again = [&] {
+            try {
+                ImageEditorBackgroundWork::runAgainOnceRoomIsMade(viewModel,
+                                                                  layerGradientWork(viewModel, from, to, start, end));
+            } catch (...) {
+                if (!OutOfMemory::is(std::current_exception()))
+                    throw;
+            }
+        };
+        if (!painted) {
+            setStatus(viewModel, "imageEditor.status.paintOutOfMemory");
+            again();
+            return;
+        }
+        try {
+            if (commitSelectedLayerImage(viewModel, *painted,
+                                         L10n::string(QStringLiteral("imageEditor.history.gradient")), true,
+                                         QStringLiteral("imageEditor.status.gradientUnchanged")))
+                setStatus(viewModel, "imageEditor.status.gradientApplied");
+        } catch (...) {
+            if (OutOfMemory::is(std::current_exception()))
+                again();
+            throw;
+        }
+    };
 }
 
 } // namespace
@@ -226,17 +296,7 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
     if (viewModel.brush.isGradientReversed.get())
         std::swap(start, end);
     auto paint = [image = layer.image, frame = layer.frame, from, to, start, end] {
-        return ImageEditorBackgroundWork::Finish(
-            [painted = gradientOver(image, frame, from, to, start, end, false)](ImageEditorViewModel& viewModel) {
-                if (!painted) {
-                    setStatus(viewModel, "imageEditor.status.paintOutOfMemory");
-                    return;
-                }
-                if (commitSelectedLayerImage(viewModel, *painted,
-                                             L10n::string(QStringLiteral("imageEditor.history.gradient")), true,
-                                             QStringLiteral("imageEditor.status.gradientUnchanged")))
-                    setStatus(viewModel, "imageEditor.status.gradientApplied");
-            });
+        return layerGradient(image, frame, from, to, start, end);
     };
     // Past a frame's pixels the layer's copy and the gradient over it would
     // hold the window: they are made on a worker, and land as the drag's
@@ -247,7 +307,7 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
                                          std::move(paint));
         return;
     }
-    paint()(viewModel);
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { paint()(viewModel); });
 }
 
 } // namespace nilt

@@ -4,6 +4,7 @@
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -323,7 +324,7 @@ PixelStroke takenPixelStroke(const ImageEditorViewModel& viewModel,
     };
 }
 
-void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke, ImageEditorLiveStroke* live)
+void landPixelStrokeOnce(ImageEditorViewModel& viewModel, const PixelStroke& stroke, ImageEditorLiveStroke* live)
 {
     const StrokeStyle style = styleOf(stroke.tool);
     std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
@@ -369,6 +370,15 @@ void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke,
     // entry sets.
     commitSelectedLayerImage(viewModel, *rendered, L10n::string(style.historyKey), true,
                              QStringLiteral("imageEditor.status.paintUnchanged"));
+}
+
+// The stroke's pixels refused memory, it is laid again as the history's
+// oldest steps go, from its samples alone, as the window tries its landing
+// again.
+void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke, ImageEditorLiveStroke* live)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(
+        viewModel, [&] { landPixelStrokeOnce(viewModel, stroke, std::exchange(live, nullptr)); });
 }
 
 void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,

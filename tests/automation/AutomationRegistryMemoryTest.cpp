@@ -7,9 +7,14 @@
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
+#include "support/AddressSpaceCap.h"
+
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationRegistry.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 
@@ -17,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <atomic>
 #include <cstring>
@@ -441,6 +450,172 @@ TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsAnswersSoWhereADec
             ASSERT_TRUE(test::waitUntil([&] { return next.has_value(); }));
             EXPECT_TRUE(next->ok) << "the next call runs";
             registry.setActiveViewModel(nullptr);
+        }
+    }
+}
+
+// A layer's pixels of 2048 x 2048: 16 MB, the large layer of everyday work.
+constexpr int roomSide = 2048;
+
+// The selected layer's pixels replaced whole by `color`, its top left
+// quarter clear (for a blur to change), as one step. They are kept as a file
+// reads them (not premultiplied), so that a stroke, a gradient or a filter
+// over them makes its pixels anew rather than writing them in place.
+void replaceSelectedPixels(ImageEditorViewModel& viewModel, QColor color)
+{
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocument& document = edit.document();
+    ImageEditorLayer& layer = document.layers.edit(std::size_t(*document.selectedLayerIndex()));
+    QImage bitmap(layer.image.pixelSize(), QImage::Format_ARGB32);
+    bitmap.fill(color);
+    for (int y = 0; y < bitmap.height() / 2; ++y)
+        std::memset(bitmap.scanLine(y), 0, std::size_t(bitmap.width() / 2) * 4);
+    layer.image = PlatformImage(layer.image.size, bitmap);
+    edit.commit(u"Pixels"_s);
+}
+
+struct RoomCase {
+    const char* name;
+    QString tool;
+    NiltJSONObject arguments;
+    // The stroke as the window's canvas lands it on release, rather than as
+    // a script's call.
+    bool throughTheWindow = false;
+    const char* refusedKey;
+    // The room left beside what the process holds.
+    std::size_t spare;
+    // Its work run on a worker, as in the window.
+    bool inBackground = false;
+};
+
+// The edit in `viewModel`: the error it answered, or nothing when it landed.
+std::optional<QString> roomCaseEdit(const RoomCase& c, ImageEditorViewModel& viewModel)
+{
+    if (c.throughTheWindow) {
+        const std::vector<ImageEditorBrushStrokeSample> samples{{QPointF(4, 4), std::nullopt, std::nullopt},
+                                                                {QPointF(40, 30), std::nullopt, std::nullopt}};
+        const std::size_t history = viewModel.document.get().history.size();
+        if (ImageEditorMemoryShortage::caught(&viewModel, [&] {
+                commitPaintStroke(viewModel, samples, ImageEditorPaintStrokeTool::brush, {}, nullptr);
+            }))
+            return viewModel.workspace.statusText.get();
+        if (viewModel.document.get().history.size() == history)
+            return viewModel.workspace.statusText.get();
+        return std::nullopt;
+    }
+    const NiltAutomationWireResponse answer = NiltAutomationRegistry::shared().handle(
+        {.token = u"t"_s, .operation = u"call"_s, .name = c.tool, .arguments = c.arguments});
+    if (answer.ok)
+        return std::nullopt;
+    return answer.error.value_or(u"no error"_s);
+}
+
+// In the test's own process: each outcome its exit code, what went wrong on
+// the error output.
+[[noreturn]] void editWhereOnlyTheOldestStepsMakeRoom(const RoomCase& c, bool withAHistory)
+{
+    const auto fail = [](int code, const QString& why) {
+        std::fprintf(stderr, "%s\n", why.toUtf8().constData());
+        std::fflush(stderr);
+        std::_Exit(code);
+    };
+    // Freed, a large block goes back at once, whatever was freed before.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    const auto prepared = [&](int side) {
+        auto viewModel = test::makeViewModel(QSizeF(side, side));
+        ImageEditorBackgroundWork::setRunsInBackground(*viewModel, c.inBackground);
+        registry.setActiveViewModel(viewModel.get());
+        if (!createdPixelLayer(registry))
+            fail(3, u"no layer"_s);
+        return viewModel;
+    };
+    {
+        // Once with room and at the same size, so that the threads and
+        // tables the edit uses are made: Qt's fill of a large image waits
+        // for threads of its pool, which are not made under the cap, and
+        // waited for ever.
+        auto warm = prepared(roomSide);
+        replaceSelectedPixels(*warm, Qt::gray);
+        if (const std::optional<QString> error = roomCaseEdit(c, *warm))
+            fail(4, u"refused with room: "_s + *error);
+    }
+    // With a history, six steps of which five hold a layer's 16 MB each.
+    auto viewModel = prepared(roomSide);
+    for (const QColor color : {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta})
+        replaceSelectedPixels(*viewModel, color);
+    if (!withAHistory)
+        viewModel->letGoOfHistory();
+    const std::size_t steps = viewModel->undoStack.size();
+    const std::size_t entries = viewModel->document.get().history.size();
+    const QImage before = viewModel->document.get().selectedLayer()->image.bitmap;
+    if (!test::capAddressSpace(c.spare))
+        fail(5, u"no cap"_s);
+    const std::optional<QString> error = roomCaseEdit(c, *viewModel);
+    const ImageEditorDocument& now = viewModel->document.get();
+    if (withAHistory) {
+        if (error)
+            fail(6, u"refused with "_s + QString::number(viewModel->undoStack.size()) + u" of "_s
+                        + QString::number(steps) + u" steps left: "_s + *error);
+        if (now.history.size() != entries + 1 || now.selectedLayer()->image.bitmap == before)
+            fail(7, u"answered ok, not landed"_s);
+        if (viewModel->undoStack.size() >= steps + 1 || viewModel->documentLevel.historyStepsLetGoForMemory.get() == 0)
+            fail(8, u"landed without a step let go: the cap left room"_s);
+        std::_Exit(0);
+    }
+    // The edit's own words, or the memory message of a shortage thrown part
+    // way through it.
+    const QString said = viewModel->workspace.statusText.get();
+    if (said != L10n::string(QString::fromLatin1(c.refusedKey))
+        && said != L10n::string(u"imageEditor.status.workOutOfMemory"_s))
+        fail(9, u"the status says "_s + said);
+    if (error != said)
+        fail(10, u"answered "_s + error.value_or(u"ok"_s));
+    if (now.history.size() != entries || now.selectedLayer()->image.bitmap != before)
+        fail(11, u"changed"_s);
+    std::_Exit(0);
+}
+
+// A stroke, a gradient or a blur refused memory for its pixels lets the
+// oldest steps of the history go and lands, whether a script's call or the
+// window's canvas asked for it, as the window's actions refused memory do;
+// with no step to let go it is refused as before, its memory message its
+// answer and status, and nothing changed. Each said so at once, the steps
+// that would have made room for it kept: refused as its pixels were first
+// made, it caught the shortage itself and said it in its own words, which
+// nothing took for a refusal to try again, and a script's stroke refused
+// part way answered the memory message.
+TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsLetsTheOldestStepsGoAndLands)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto point = [](double x, double y) { return NiltJSONObject{{u"x"_s, x}, {u"y"_s, y}}; };
+    const NiltJSONObject stroke{{u"points"_s, NiltJSONArray{point(4, 4), point(40, 30)}}, {u"size"_s, 6.0}};
+    const NiltJSONObject gradient{{u"points"_s, NiltJSONArray{point(0, 0), point(40, 30)}}};
+    const NiltJSONObject blur{{u"filter"_s, u"gaussianBlur"_s}};
+    // Less room than a layer's pixels take: refused as they are first made.
+    constexpr std::size_t first = std::size_t(8) << 20;
+    // Room for one layer's pixels but not two: refused part way.
+    constexpr std::size_t partWay = std::size_t(20) << 20;
+    const char* const paintRefused = "imageEditor.status.paintOutOfMemory";
+    const char* const filterRefused = "imageEditor.status.filterFailed";
+    const RoomCase cases[] = {
+        {"a script's stroke refused first", u"nilt.paint.stroke"_s, stroke, false, paintRefused, first},
+        {"a script's stroke refused part way", u"nilt.paint.stroke"_s, stroke, false, paintRefused, partWay},
+        {"the window's stroke refused first", {}, {}, true, paintRefused, first},
+        {"the window's stroke refused part way", {}, {}, true, paintRefused, partWay},
+        {"a gradient refused first", u"nilt.paint.gradient"_s, gradient, false, paintRefused, first},
+        {"a gradient refused part way", u"nilt.paint.gradient"_s, gradient, false, paintRefused, partWay},
+        {"a gradient on a worker", u"nilt.paint.gradient"_s, gradient, false, paintRefused, first, true},
+        {"a blur refused first", u"nilt.filter.apply"_s, blur, false, filterRefused, first},
+        {"a blur refused part way", u"nilt.filter.apply"_s, blur, false, filterRefused, partWay},
+        {"a blur on a worker", u"nilt.filter.apply"_s, blur, false, filterRefused, first, true},
+    };
+    for (const RoomCase& c : cases) {
+        for (const bool withAHistory : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (withAHistory ? "" : ", with no step to let go"));
+            EXPECT_EXIT(editWhereOnlyTheOldestStepsMakeRoom(c, withAHistory), testing::ExitedWithCode(0), "");
         }
     }
 }

@@ -75,6 +75,10 @@ struct ClaimedWork {
 
 using Waiter = std::function<void(Outcome)>;
 
+class Run;
+// The run whose finishing step runs now, on the window's thread.
+Run* runLandingNow = nullptr;
+
 // One run at a time of one kind: work that edits the document, or work that
 // only reads it and reports an outcome.
 class Run {
@@ -96,6 +100,8 @@ public:
     bool runsInBackground() const { return runsInBackground_; }
     const QString& status() const { return status_; }
     std::uint64_t startedAs() const { return startedAs_; }
+    ImageEditorViewModel& viewModel() const { return viewModel_; }
+    void runAgainOnceRoomIsMade(Work again) { again_ = std::move(again); }
 
     void whenLanded(Waiter then)
     {
@@ -240,13 +246,43 @@ private:
         // its waiters never heard, and a call that waited for it was never
         // answered.
         std::exception_ptr landingFailure;
+        bool landingRefused = false;
         if (!threw && !stale && finish) {
+            Run* const outer = std::exchange(runLandingNow, this);
             try {
-                std::exchange(finish, {})(viewModel_);
+                const ImageEditorMemoryShortage::Attempt attempt = ImageEditorMemoryShortage::attemptBegins(viewModel_);
+                try {
+                    std::exchange(finish, {})(viewModel_);
+                } catch (...) {
+                    landingFailure = std::current_exception();
+                }
+                const bool refused = landingFailure
+                                         ? OutOfMemory::is(landingFailure)
+                                         : bool(ImageEditorMemoryShortage::notedSince(viewModel_, attempt.notes));
+                landingRefused = refused && ImageEditorMemoryShortage::recordedNothingSince(viewModel_, attempt);
             } catch (...) {
                 landingFailure = std::current_exception();
+            }
+            runLandingNow = outer;
+            threw = landingFailure != nullptr;
+            shortOfMemory = threw && OutOfMemory::is(landingFailure);
+        }
+        // A landing refused memory (thrown, or caught where its pixels were
+        // made and said in the status line) changed nothing; the work that
+        // made it, when it gave that, runs again in the room the history
+        // makes, as work refused on its worker does, and what the landing
+        // said stands when none is made.
+        if (Work again = std::exchange(again_, {});
+            again && landingRefused && ImageEditorMemoryShortage::madeRoom(&viewModel_)) {
+            try {
+                start(status_, std::move(again), landing_, runsInBackground_, startedAs_);
+                return;
+            } catch (...) {
+                if (!OutOfMemory::is(std::current_exception()))
+                    throw;
+                landingFailure = std::current_exception();
                 threw = true;
-                shortOfMemory = OutOfMemory::is(landingFailure);
+                shortOfMemory = true;
             }
         }
         try {
@@ -275,7 +311,10 @@ private:
         // Taken out first: a waiter may start the next run.
         for (Waiter& then : std::exchange(idleWaiters_, {}))
             then(outcome);
-        if (landingFailure && !shortOfMemory)
+        // Run at once, the work's caller hears a landing refused memory as
+        // it hears the work's own, and tries its action again as the
+        // history makes room (a window's action, a script's call).
+        if (landingFailure && (!shortOfMemory || !runsInBackground_))
             std::rethrow_exception(landingFailure);
     }
 
@@ -285,6 +324,7 @@ private:
     std::shared_ptr<ClaimedWork> claimed_;
     PublishedSubscription subscription_;
     Finish finished_;
+    Work again_;
     std::vector<Waiter> idleWaiters_;
     QString status_;
     std::uint64_t writes_ = 0;
@@ -413,6 +453,14 @@ private:
 };
 
 } // namespace
+
+bool runAgainOnceRoomIsMade(ImageEditorViewModel& viewModel, Work again)
+{
+    if (!runLandingNow || &runLandingNow->viewModel() != &viewModel)
+        return false;
+    runLandingNow->runAgainOnceRoomIsMade(std::move(again));
+    return true;
+}
 
 bool start(ImageEditorViewModel& viewModel, const QString& status, Work work, Landing landing)
 {

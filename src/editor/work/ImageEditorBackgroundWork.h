@@ -51,6 +51,15 @@ enum class Landing {
 // when work of its kind (that edits, or that reports) is already running.
 bool start(ImageEditorViewModel& viewModel, const QString& status, Work work, Landing landing = Landing::editsDocument);
 
+// For a finishing step, before it lands what its work made: should the
+// landing be refused memory (thrown, or caught where its pixels were made and
+// said in the status line, with nothing recorded), `again`, the work that
+// makes them, runs once more when the history has let its oldest steps go,
+// as work refused memory on its worker does, and whoever waits for the run
+// hears of the one that lands. Held only while the step lands. False, with
+// nothing to run, outside a finishing step.
+bool runAgainOnceRoomIsMade(ImageEditorViewModel& viewModel, Work again);
+
 // Work that reports an outcome: whether it succeeded, and the step that
 // tells it (and records what follows from it, such as a saved baseline).
 struct Report {
