@@ -286,10 +286,11 @@ public:
     void letGoOfUnreachedVersions(std::vector<ImageEditorRetainedDocument> versions);
     // For an edit or a save refused memory: the oldest half of the undo
     // steps (one at least) and their entries' snapshots are freed before
-    // this returns, so that the work may be tried again. How many went; none
-    // when there is none to let go, or while a live edit is open (its step
-    // counts the ones below it).
-    std::size_t letGoOfOldestStepsToMakeRoom();
+    // this returns, so that the work may be tried again; the newest
+    // `keepingNewest` stay (an undo's own). How many went; none when there
+    // is none to let go, or while a live edit is open (its step counts the
+    // ones below it).
+    std::size_t letGoOfOldestStepsToMakeRoom(std::size_t keepingNewest = 0);
     // The theme state recorded beside the current document.
     [[nodiscard]] ImageEditorNiltThemeUndoState currentThemeUndoState() const;
 

@@ -8,6 +8,7 @@
 #include "document/ImageEditorRetainedBitmapsAhead.h"
 
 #include "editor/ImageEditorInputSteps.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorRestoreOnAWorker.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
@@ -539,11 +540,42 @@ bool ImageEditorViewModel::canRedo() const
     return !redoStack.empty();
 }
 
-void ImageEditorViewModel::undo() { step(*this, Direction::undo, Asked::byCaller); }
+namespace {
+
+// Refused memory, an undo makes its room from the steps below the one it
+// takes back, never from that one, and says so where none is left: the
+// caller's retry lets the oldest half go, which in a history of one step
+// was the step itself, and the undo tried again then read as done with
+// nothing undone.
+void undoMakingRoomBelow(ImageEditorViewModel& viewModel, Asked asked)
+{
+    for (;;) {
+        try {
+            step(viewModel, Direction::undo, asked);
+            return;
+        } catch (...) {
+            if (!OutOfMemory::is(std::current_exception()))
+                throw;
+        }
+        try {
+            if (viewModel.letGoOfOldestStepsToMakeRoom(1) > 0)
+                continue;
+        } catch (...) {
+            if (!OutOfMemory::is(std::current_exception()))
+                throw;
+        }
+        ImageEditorMemoryShortage::report(&viewModel);
+        return;
+    }
+}
+
+} // namespace
+
+void ImageEditorViewModel::undo() { undoMakingRoomBelow(*this, Asked::byCaller); }
 
 void ImageEditorViewModel::redo() { step(*this, Direction::redo, Asked::byCaller); }
 
-void undoAsInputAsks(ImageEditorViewModel& viewModel) { step(viewModel, Direction::undo, Asked::byInput); }
+void undoAsInputAsks(ImageEditorViewModel& viewModel) { undoMakingRoomBelow(viewModel, Asked::byInput); }
 
 void redoAsInputAsks(ImageEditorViewModel& viewModel) { step(viewModel, Direction::redo, Asked::byInput); }
 
@@ -655,11 +687,11 @@ void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
     readouts.isEditingLayerMask = false;
 }
 
-std::size_t ImageEditorViewModel::letGoOfOldestStepsToMakeRoom()
+std::size_t ImageEditorViewModel::letGoOfOldestStepsToMakeRoom(std::size_t keepingNewest)
 {
-    if (undoStack.empty() || liveEditIsOpen(*this))
+    if (undoStack.size() <= keepingNewest || liveEditIsOpen(*this))
         return 0;
-    const std::size_t count = (undoStack.size() + 1) / 2;
+    const std::size_t count = std::min((undoStack.size() + 1) / 2, undoStack.size() - keepingNewest);
     const auto end = undoStack.begin() + std::ptrdiff_t(count);
     std::vector<ImageEditorRetainedDocument> oldest(std::make_move_iterator(undoStack.begin()),
                                                     std::make_move_iterator(end));

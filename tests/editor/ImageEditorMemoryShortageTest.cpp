@@ -17,6 +17,9 @@
 #include <new>
 
 namespace nilt {
+namespace test {
+extern thread_local int allocationsBeforeFailing;
+} // namespace test
 namespace {
 
 using test::EditorFixture;
@@ -139,6 +142,41 @@ TEST(ImageEditorMemoryShortage, AnEditThatWouldTakeTheWindowsShareLetsStepsGoOrI
     for (const bool withAHistory : {false, true}) {
         SCOPED_TRACE(withAHistory ? "with a history" : "with no step to let go");
         EXPECT_EXIT(landAnEditBesideTheWindowsShare(withAHistory), testing::ExitedWithCode(0), "");
+    }
+}
+
+// An undo refused memory makes its room from the steps below the one it
+// takes back, never from that one: let go, it left nothing to undo, and the
+// undo tried again read as done with nothing undone.
+TEST(ImageEditorMemoryShortage, AnUndoShortOfMemoryNeverLetsGoOfTheStepItTakesBack)
+{
+    for (const int stepsBelow : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << stepsBelow << " steps below");
+        EditorFixture f;
+        ImageEditorViewModel& vm = f.viewModel;
+        for (int i = 0; i < stepsBelow; ++i)
+            f.rename(QStringLiteral("below %1").arg(i));
+        const QString before = selectedName(f.doc());
+        f.rename(QStringLiteral("newest"));
+        test::allocationsBeforeFailing = 1;
+        const bool refused = ImageEditorMemoryShortage::caught(&vm, [&] { vm.undo(); });
+        test::allocationsBeforeFailing = 0;
+        EXPECT_FALSE(refused);
+        if (stepsBelow == 0) {
+            EXPECT_EQ(selectedName(f.doc()), QStringLiteral("newest"));
+            ASSERT_EQ(vm.undoStack.size(), 1u);
+            EXPECT_TRUE(vm.redoStack.empty());
+            EXPECT_EQ(vm.documentLevel.historyStepsLetGoForMemory.get(), 0);
+            EXPECT_EQ(vm.workspace.statusText.get(),
+                      L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory")));
+            // With room, the step is still there to take back.
+            vm.undo();
+            EXPECT_EQ(selectedName(f.doc()), before);
+        } else {
+            EXPECT_EQ(selectedName(f.doc()), before);
+            EXPECT_EQ(vm.redoStack.size(), 1u);
+            EXPECT_GT(vm.documentLevel.historyStepsLetGoForMemory.get(), 0);
+        }
     }
 }
 

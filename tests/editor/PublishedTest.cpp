@@ -10,17 +10,18 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
+namespace nilt::test {
 
 // While above zero, counts down this thread's allocations; the one that
-// brings it to zero fails. Every other test leaves it at zero.
-thread_local int publishedAllocationsBeforeFailing = 0;
+// brings it to zero fails. The tests of this executable that fail an
+// allocation set it, and leave it at zero.
+thread_local int allocationsBeforeFailing = 0;
 
-} // namespace
+} // namespace nilt::test
 
 void nilt::test::beforeAllocation(std::size_t, const void*)
 {
-    if (publishedAllocationsBeforeFailing > 0 && --publishedAllocationsBeforeFailing == 0)
+    if (nilt::test::allocationsBeforeFailing > 0 && --nilt::test::allocationsBeforeFailing == 0)
         throw std::bad_alloc();
 }
 
@@ -98,13 +99,13 @@ TEST(Published, AnInPlaceChangeThatRunsOutOfMemoryLeavesTheValueAndItsObserversA
         int failures = 0;
         for (int failing = 1;; ++failing) {
             bool failed = false;
-            publishedAllocationsBeforeFailing = failing;
+            nilt::test::allocationsBeforeFailing = failing;
             try {
                 list.modify([](std::vector<int>& v) { v.push_back(4); });
             } catch (const std::bad_alloc&) {
                 failed = true;
             }
-            publishedAllocationsBeforeFailing = 0;
+            nilt::test::allocationsBeforeFailing = 0;
             if (!failed)
                 break;
             ++failures;
@@ -184,9 +185,9 @@ TEST(Published, AFlushRefusedMemoryAsItIsQueuedIsQueuedByTheNextWrite)
     ObservableObject owner;
     Published<int> a{&owner, 1};
     QSignalSpy spy(&owner, &ObservableObject::groupsChanged);
-    publishedAllocationsBeforeFailing = 1;
+    nilt::test::allocationsBeforeFailing = 1;
     EXPECT_THROW(a = 2, std::bad_alloc);
-    publishedAllocationsBeforeFailing = 0;
+    nilt::test::allocationsBeforeFailing = 0;
     a = 3;
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 1);
