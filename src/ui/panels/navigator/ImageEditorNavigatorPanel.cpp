@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <new>
+
 namespace nilt {
 namespace {
 
@@ -314,8 +316,13 @@ void ImageEditorNavigatorPanel::refresh()
         summarizeSelectedLayerOnAWorker();
     else if (histogramSummarySamplesWholeComposite(viewModel) && rendersLayerOverAFrame(viewModel))
         sampleCompositeOnAWorker();
-    else if (!histogramSummaryComposites(viewModel) || !compositeStoodInFor(viewModel))
-        shownSummary_ = histogramSummary(viewModel);
+    else if (!histogramSummaryComposites(viewModel) || !compositeStoodInFor(viewModel)) {
+        // A composite refused memory leaves the histogram shown as it was,
+        // as the canvas its picture, rather than that of a clear canvas.
+        try {
+            shownSummary_ = histogramSummary(viewModel);
+        } catch (const std::bad_alloc&) {}
+    }
     const ImageEditorHistogramSummary& summary = shownSummary_;
     histogram_->refresh(summary);
     infoLines_[canvasSize]->setText(viewModel.canvasSizeText());
