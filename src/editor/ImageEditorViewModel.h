@@ -179,8 +179,13 @@ public:
     // whole canvas in every frame.
     [[nodiscard]] bool compositeRefused() const { return compositeRefused_; }
     // Notes a composite of the current document refused (by whoever made
-    // it: this thread or a worker's landing) and says so.
+    // it: this thread or a worker's landing), or the canvas's picture of
+    // one there is (its reduced copy), and says so; the retry draws again.
     void noteCompositeRefused() noexcept;
+    // A composite, or its picture, made after one was refused: the next
+    // refusal waits the shortest time again, and the status line's word of
+    // it goes.
+    void compositeCameBack() noexcept;
     std::optional<PlatformImage> cachedPointerSampleImage;
     std::vector<std::uint8_t> cachedPointerSamplePixels;
     int cachedPointerSampleWidth = 0;
@@ -421,9 +426,6 @@ public:
 private:
     // Lets the composite be asked for again, and the canvas draw it.
     void forgetCompositeRefused(bool redraw) noexcept;
-    // A composite made after one was refused: the next refusal waits the
-    // shortest time again, and the status line's word of it goes.
-    void compositeCameBack() noexcept;
 
     bool compositeRefused_ = false;
     // The wait before the next retry of a refused composite, doubled at
