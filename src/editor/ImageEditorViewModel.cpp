@@ -549,6 +549,8 @@ void ImageEditorViewModel::noteCompositeRefused() noexcept
 
 void ImageEditorViewModel::compositeCameBack() noexcept
 {
+    // The word of a refusal still queued is not written after it.
+    compositeRefused_ = false;
     compositeRetryMilliseconds_ = 0;
     try {
         // The word of the shortage goes with it, unless an action said
