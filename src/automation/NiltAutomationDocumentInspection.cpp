@@ -263,9 +263,12 @@ void summarizeOnAWorkerThen(const NiltJSONObject& arguments, ImageEditorViewMode
                 if (!reading)
                     return std::nullopt;
                 const ScopedFillLayerColors windowColors(colors);
-                if (layerID)
-                    summary = selectedLayerHistogramSummary(reading->document(), *layerID);
-                else if (compositeLoans) {
+                if (layerID) {
+                    const QImage picture = selectedLayerHistogramPicture(reading->document(), *layerID);
+                    if (layerHistogramPictureWasRefused(reading->document(), picture))
+                        throw std::bad_alloc();
+                    summary = histogramSummaryOfPicture(picture);
+                } else if (compositeLoans) {
                     const std::optional<ImageEditorLentBitmaps::Reading> composite =
                         compositeLoans->read(compositeLoan);
                     if (!composite)
@@ -289,6 +292,7 @@ void summarizeOnAWorkerThen(const NiltJSONObject& arguments, ImageEditorViewMode
          then = std::move(then)](std::optional<ImageEditorHistogramSummary> summary) mutable {
             if (!held)
                 return;
+            // Answered from the window's own attempt, refused as quickly.
             if (refused->load(std::memory_order_relaxed) && documentStamp(*held) == stamp) {
                 if (!layerID)
                     held->noteCompositeRefused();

@@ -7,6 +7,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "panels/ImageEditorHistogramReadouts.h"
 #include "render/CanvasBufferPool.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/AddressSpaceCap.h"
@@ -55,7 +56,8 @@ void writeRefusedCompositeOpacity(test::EditorFixture& f, double opacity)
         threw = true;
     }
     // Each fault its own code: handed on as the picture, kept as the
-    // composite, not noted, composited again at the next reading.
+    // composite, not noted, composited again at the next reading, a
+    // layer's picture summed as no pixels.
     if (!threw)
         std::_Exit(2);
     if (vm.cachedCurrentImage)
@@ -64,6 +66,16 @@ void writeRefusedCompositeOpacity(test::EditorFixture& f, double opacity)
         std::_Exit(4);
     if (vm.currentImageUnlessRefused() || wholeCanvasCompositesMadeHere() != before + 1)
         std::_Exit(5);
+    // The selected layer's picture for its histogram is refused the same
+    // way: summed, it read as a layer of no pixels.
+    bool layerRefused = false;
+    try {
+        (void)histogramSummary(vm, ImageEditorHistogramSource::selectedLayer);
+    } catch (const std::bad_alloc&) {
+        layerRefused = true;
+    }
+    if (!layerRefused || vm.cachedSelectedLayerHistogramSummary)
+        std::_Exit(8);
     if (setrlimit(RLIMIT_AS, &uncapped) != 0)
         std::_Exit(13);
     // The next write asks anew, and with room the composite is there.
