@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,9 +22,12 @@ namespace {
 {
     alarm(60);
     ImageEditorWorkerPools::startThreadsWaitedOnNow();
-    // Halved once, 16 MB: past what the cap leaves. In the screen's format,
-    // the halving is all the level asks for.
-    QImage source(4000, 4000, QImage::Format_ARGB32_Premultiplied);
+    // Freed, a large block goes back at once, whatever was freed before.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Halved once, 64 MB: more than an allocator's arena holds in reserve,
+    // and past what the cap leaves. In the screen's format, the halving is
+    // all the level asks for.
+    QImage source(8000, 8000, QImage::Format_ARGB32_Premultiplied);
     source.fill(Qt::white);
     ImageEditorCanvasDisplayImageCache cache;
     rlimit uncapped{};
@@ -39,7 +43,7 @@ namespace {
     const QImage& made = cache.image(source, 1);
     if (made.isNull())
         std::_Exit(2);
-    if (made.size() != QSize(2000, 2000) || made.pixel(1000, 1000) != QColor(Qt::white).rgba())
+    if (made.size() != QSize(4000, 4000) || made.pixel(2000, 2000) != QColor(Qt::white).rgba())
         std::_Exit(3);
     std::_Exit(0);
 }
