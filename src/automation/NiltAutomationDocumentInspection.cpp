@@ -13,13 +13,16 @@
 #include "editor/panels/ImageEditorHistogramSource.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "platform/EnumNames.h"
+#include "platform/L10n.h"
 #include "platform/Numeric.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace nilt {
@@ -133,7 +136,16 @@ NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& argume
         return std::unexpected(NiltAutomationCallError::operationFailed(u"Histogram source is unavailable: "_s
                                                                         + toString(*requestedSource)));
     const ImageEditorHistogramSource source = requestedSource.value_or(effectiveHistogramSource(viewModel));
-    const ImageEditorHistogramSummary summary = histogramSummary(viewModel, source);
+    // The composite refused memory is no clear canvas of no pixels: the
+    // script hears of the shortage, as of a call that ran out of memory.
+    std::optional<ImageEditorHistogramSummary> made;
+    try {
+        made = histogramSummary(viewModel, source);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(
+            NiltAutomationCallError::operationFailed(L10n::string(u"imageEditor.status.workOutOfMemory"_s)));
+    }
+    const ImageEditorHistogramSummary& summary = *made;
 
     const QString lowerName = u"histogramRangeLowerLevel"_s;
     const QString upperName = u"histogramRangeUpperLevel"_s;
@@ -235,39 +247,58 @@ void summarizeOnAWorkerThen(const NiltJSONObject& arguments, ImageEditorViewMode
         compositeLoans = ImageEditorLentBitmaps::make();
         compositeLoan = compositeLoans->lend(viewModel.cachedCurrentImage->bitmap);
     }
+    // Whether the worker's composite was refused memory: then the window
+    // does not composite again in its turn for a summary, which it would
+    // be refused too.
+    const auto refused = std::make_shared<std::atomic<bool>>(false);
     // Lent, not shared: a stroke landing meanwhile takes its layer back
     // rather than copy it, and the summary is asked for again.
     ImageEditorWorkerPools::readThenLand(
         &viewModel,
         [lent = ImageEditorLentDocument::lend(document), layerID, bySelection = selection.has_value(), compositeLoans,
-         compositeLoan, colors = fillLayerColors()]() -> std::optional<ImageEditorHistogramSummary> {
+         compositeLoan, colors = fillLayerColors(), refused]() -> std::optional<ImageEditorHistogramSummary> {
             std::optional<ImageEditorHistogramSummary> summary;
-            {
+            try {
                 const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
                 if (!reading)
                     return std::nullopt;
                 const ScopedFillLayerColors windowColors(colors);
-                if (layerID)
-                    summary = selectedLayerHistogramSummary(reading->document(), *layerID);
-                else if (compositeLoans) {
+                if (layerID) {
+                    const QImage picture = selectedLayerHistogramPicture(reading->document(), *layerID);
+                    if (layerHistogramPictureWasRefused(reading->document(), picture))
+                        throw std::bad_alloc();
+                    summary = histogramSummaryOfPicture(picture);
+                } else if (compositeLoans) {
                     const std::optional<ImageEditorLentBitmaps::Reading> composite =
                         compositeLoans->read(compositeLoan);
                     if (!composite)
                         return std::nullopt;
                     summary = selectionHistogramSummary(reading->document(), composite->bitmap());
                 } else if (bySelection)
-                    summary = selectionHistogramSummary(reading->document(), renderedImage(reading->document()).bitmap);
+                    summary =
+                        selectionHistogramSummary(reading->document(), wholeRenderedImage(reading->document()).bitmap);
                 else
-                    summary = ImageEditorHistogram::compute(renderedImage(reading->document()).bitmap);
+                    summary = ImageEditorHistogram::compute(wholeRenderedImage(reading->document()).bitmap);
+            } catch (const std::bad_alloc&) {
+                refused->store(true, std::memory_order_relaxed);
+                return std::nullopt;
             }
             if (lent->wasReclaimed() || (compositeLoans && compositeLoans->wasReclaimed()))
                 return std::nullopt;
             return summary;
         },
         [held = QPointer<ImageEditorViewModel>(&viewModel), stamp = documentStamp(viewModel), layerID, selection,
-         arguments, triesLeft, then = std::move(then)](std::optional<ImageEditorHistogramSummary> summary) mutable {
+         arguments, triesLeft, refused,
+         then = std::move(then)](std::optional<ImageEditorHistogramSummary> summary) mutable {
             if (!held)
                 return;
+            // Answered from the window's own attempt, refused as quickly.
+            if (refused->load(std::memory_order_relaxed) && documentStamp(*held) == stamp) {
+                if (!layerID)
+                    held->noteCompositeRefused();
+                then();
+                return;
+            }
             if (summary && documentStamp(*held) == stamp) {
                 if (layerID)
                     keepSelectedLayerHistogramSummary(*held, *layerID, std::move(*summary));

@@ -14,6 +14,7 @@
 
 #include <QObject>
 
+#include <new>
 #include <optional>
 
 namespace nilt {
@@ -158,9 +159,23 @@ PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level)
 
 std::optional<PlatformImage> canvasDisplayImageUnlessComing(ImageEditorViewModel& viewModel, int level)
 {
-    if (std::optional<PlatformImage> shown = canvasDisplayImageInPlaceOfComposite(viewModel, level))
-        return shown;
+    // A colour channel shown alone is made of the composite, and refused
+    // with it.
+    std::optional<PlatformImage> inPlace;
+    try {
+        inPlace = canvasDisplayImageInPlaceOfComposite(viewModel, level);
+    } catch (const std::bad_alloc&) {
+        if (!viewModel.compositeRefused())
+            throw;
+        return std::nullopt;
+    }
+    if (inPlace)
+        return inPlace;
     if (compositeComingFromAWorker(viewModel))
+        return std::nullopt;
+    // Refused memory, the composite is not asked for again at each paint:
+    // the canvas shows what it drew until memory may be back.
+    if (!viewModel.cachedCurrentImage && viewModel.compositeRefused())
         return std::nullopt;
     // Made here, a large canvas's composite would hold the window for every
     // layer (seconds, under adjustments): it is made on a worker instead.
@@ -172,7 +187,7 @@ std::optional<PlatformImage> canvasDisplayImageUnlessComing(ImageEditorViewModel
         if (compositeOnAWorker(viewModel))
             return std::nullopt;
     }
-    return viewModel.currentImage();
+    return viewModel.currentImageUnlessRefused();
 }
 
 } // namespace nilt

@@ -15,11 +15,13 @@ class ImageEditorViewModel;
 // the picture of that drag; in its place the quick-mask grey view, a layer
 // mask shown alone, a previewed alpha channel or one colour channel.
 // `level` is how many times a view that draws it small would halve it: a
-// drag's picture may come halved up to that many times.
+// drag's picture may come halved up to that many times. A composite
+// refused memory throws std::bad_alloc, as currentImage does.
 [[nodiscard]] PlatformImage canvasDisplayImage(ImageEditorViewModel& viewModel, int level = 0);
 // The same, but nothing where only the composite would serve at `level`
 // while it is being made on a worker: a view that can show what it drew
-// before waits for it to land rather than composite the canvas.
+// before waits for it to land rather than composite the canvas; so too
+// while the composite is refused memory.
 [[nodiscard]] std::optional<PlatformImage> canvasDisplayImageUnlessComing(ImageEditorViewModel& viewModel, int level);
 
 } // namespace nilt

@@ -146,6 +146,10 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
     const qint64 madeBefore = pixelsMade_;
     const std::size_t index = reduceDisplayedLevel(source, reduced_, level, pixelsMade_);
     pixelsHalved_ += pixelsMade_ - madeBefore;
+    if (index == refusedLevel) {
+        static const QImage none;
+        return none;
+    }
     if (display_.size() < reduced_.size())
         display_.resize(reduced_.size());
     QImage& display = display_[index];
@@ -203,7 +207,13 @@ std::size_t ImageEditorCanvasDisplayImageCache::reduceDisplayedLevel(const QImag
         const QImage& last = reduced.size() == 1 ? source : reduced.back();
         if (last.width() <= 1 && last.height() <= 1)
             break;
-        reduced.push_back(halved(last));
+        // A halving refused memory is not kept: held, its null level read
+        // as the smallest one, and every later call drew it, a clear
+        // picture, however much memory had come back.
+        QImage next = halved(last);
+        if (next.isNull())
+            return refusedLevel;
+        reduced.push_back(std::move(next));
         pixelsMade += qint64(reduced.back().width()) * reduced.back().height();
     }
     return std::size_t(std::clamp(level, 0, int(reduced.size()) - 1));
@@ -245,6 +255,8 @@ ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasDisplayImageCache::mad
     made.reduced.emplace_back();
     qint64 pixels = 0;
     const std::size_t index = reduceDisplayedLevel(source, made.reduced, level, pixels);
+    if (index == refusedLevel)
+        return {};
     made.display.resize(made.reduced.size());
     made.display[index] = displayedCopy(index == 0 ? source : made.reduced[index], pixels);
     return made;

@@ -26,7 +26,7 @@ public:
 
     // `source` halved `level` times (level 0 is full size) and converted for
     // the screen; a level past the smallest one gives the smallest. A null
-    // image gives a null image. The reference stays valid until the next call.
+    // image gives a null image, and so does a level refused memory. The reference stays valid until the next call.
     // A source that a run of `changes` (each from where the one before it
     // ends) leads to from the one held has the levels made so far made again
     // where it changed alone. With `shown` (pixels of the full-size source)
@@ -85,7 +85,9 @@ public:
 
 private:
     // Halves the last of `reduced` (the source at [0]) until `level` or the
-    // smallest; gives the index of the level to draw.
+    // smallest; gives the index of the level to draw, or refusedLevel where
+    // a halving was refused memory (the levels made before it kept).
+    static constexpr std::size_t refusedLevel = std::size_t(-1);
     static std::size_t reduceDisplayedLevel(const QImage& source, std::vector<QImage>& reduced, int level,
                                             qint64& pixelsMade);
     static QImage displayedCopy(const QImage& reduced, qint64& pixelsMade);

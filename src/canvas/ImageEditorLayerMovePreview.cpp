@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -493,35 +494,49 @@ void MovePreviewCache::compositeSettledDocumentSoon()
         QImage histogramSample;
     };
     const bool samplesHistogram = keepsCompositeHistogramSample(viewModel);
+    // Whether the worker's composite was refused memory: landed as nothing,
+    // the next paint would ask a worker again, and again, each refused.
+    const auto refused = std::make_shared<std::atomic<bool>>(false);
     ImageEditorWorkerPools::readThenLand(
         this,
         [lent = settling->document, fillColors, level = settling->level, latest = latestSettling, landsFor,
-         samplesHistogram]() -> std::optional<SettledComposite> {
+         samplesHistogram, refused]() -> std::optional<SettledComposite> {
             // During a scrub the steps queued behind a composite being made
             // are skipped but for the latest.
             if (latest->load(std::memory_order_relaxed) != landsFor)
                 return std::nullopt;
-            // Read where it lies, no copy made: a stroke begun meanwhile stops
-            // the composite at its next band and takes its layer back.
-            PlatformImage image;
-            ImageEditorCompositeSource source;
-            {
-                const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
-                if (!reading)
-                    return std::nullopt;
-                const ScopedFillLayerColors scoped(fillColors);
-                image = renderedImage(reading->document());
-                if (lent->wasReclaimed() || !image.hasBitmap())
-                    return std::nullopt;
-                source = ImageEditorCompositeSource(reading->document(), image.bitmap.cacheKey());
+            try {
+                // Read where it lies, no copy made: a stroke begun meanwhile
+                // stops the composite at its next band and takes its layer
+                // back.
+                PlatformImage image;
+                ImageEditorCompositeSource source;
+                {
+                    const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+                    if (!reading)
+                        return std::nullopt;
+                    const ScopedFillLayerColors scoped(fillColors);
+                    image = renderedImage(reading->document());
+                    if (lent->wasReclaimed())
+                        return std::nullopt;
+                    if (compositeWasRefused(reading->document(), image))
+                        throw std::bad_alloc();
+                    if (!image.hasBitmap())
+                        return std::nullopt;
+                    source = ImageEditorCompositeSource(reading->document(), image.bitmap.cacheKey());
+                }
+                ImageEditorCanvasDisplayImageCache::Made display =
+                    ImageEditorCanvasDisplayImageCache::made(image.bitmap, level);
+                QImage histogramSample = samplesHistogram ? ImageEditorHistogram::sampled(image.bitmap) : QImage();
+                return SettledComposite{std::move(image), std::move(source), std::move(display),
+                                        std::move(histogramSample)};
+            } catch (const std::bad_alloc&) {
+                refused->store(true, std::memory_order_relaxed);
+                return std::nullopt;
             }
-            ImageEditorCanvasDisplayImageCache::Made display =
-                ImageEditorCanvasDisplayImageCache::made(image.bitmap, level);
-            QImage histogramSample = samplesHistogram ? ImageEditorHistogram::sampled(image.bitmap) : QImage();
-            return SettledComposite{std::move(image), std::move(source), std::move(display),
-                                    std::move(histogramSample)};
         },
-        [this, &viewModel, landsFor, lent = settling->document, fillColors](std::optional<SettledComposite> settled) {
+        [this, &viewModel, landsFor, lent = settling->document, fillColors,
+         refused](std::optional<SettledComposite> settled) {
             // What the landing lets go of, a composite not taken or the
             // pictures it takes the place of, is freed on the letting-go
             // thread: the system takes back the pages of a 4096 x 4096
@@ -574,6 +589,10 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                                                  viewModel.cachedCurrentImage->bitmap.cacheKey());
                 }
                 LettingGo::later(std::move(offered));
+                // The picture let go above frees what it held for the retry;
+                // the canvas shows what it drew meanwhile.
+                if (!settled && refused->load(std::memory_order_relaxed) && !viewModel.cachedCurrentImage)
+                    viewModel.noteCompositeRefused();
             }
             // The canvas draws again, the composite in place of the picture.
             ImageEditorLiveEditState& live = viewModel.liveEdit;

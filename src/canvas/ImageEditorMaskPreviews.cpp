@@ -109,8 +109,13 @@ PlatformImage channelPreviewImage(ImageEditorViewModel& viewModel, ImageEditorCh
 
 PlatformImage channelThumbnailImage(ImageEditorViewModel& viewModel, ImageEditorChannelPreview channel)
 {
+    // Refused memory, no thumbnail is made, nor kept: the next one asked
+    // for, once the composite is there, is of it.
+    const std::optional<PlatformImage> composite = viewModel.currentImageUnlessRefused();
+    if (!composite)
+        return {};
     return cachedMaskPreviewImage(viewModel.cachedChannelThumbnailImages, toString(channel), [&] {
-        const PlatformImage fitted = aspectFitThumbnail(thumbnailWidth, thumbnailHeight, viewModel.currentImage());
+        const PlatformImage fitted = aspectFitThumbnail(thumbnailWidth, thumbnailHeight, *composite);
         return ImageEditorChannelPreviewImages::grayscaleChannelImage(channel, fitted);
     });
 }

@@ -18,6 +18,7 @@
 #include "render/ImageEditorResizedCanvasPicture.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -164,6 +165,9 @@ bool changesManyPixelsOfTheSameCanvas(const ImageEditorDocument& replaced, const
 
 void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced)
 {
+    // The write may have freed what the composite needs, and the composite
+    // refused was of the document it replaced: the next reader asks anew.
+    forgetCompositeRefused(false);
     // The document is stored by now: refused memory here, the writer heard
     // its write fail (an undo put its step back, with the stroke's pixels
     // gone from the history) while the document had changed. What is made
@@ -478,9 +482,17 @@ PlatformImage ImageEditorViewModel::currentImage()
     // shows the pixels unturned in their turned frames.
     liveGestures.landForTheComposite(*this);
     if (!cachedCurrentImage) {
+        if (compositeRefused_)
+            throw std::bad_alloc();
         // Fill layers show this window's colours, whichever window set them last.
         const ScopedFillLayerColors fillColors({colors.foregroundColor.get(), colors.backgroundColor.get()});
-        cachedCurrentImage = renderedImage(document.get());
+        PlatformImage composite = renderedImage(document.get());
+        if (compositeWasRefused(document.get(), composite)) {
+            noteCompositeRefused();
+            throw std::bad_alloc();
+        }
+        cachedCurrentImage = std::move(composite);
+        compositeCameBack();
         noteCompositeSource();
         // What stood for the composite until it was there: kept on until
         // the next write, as where no canvas takes it (a script's edits), it
@@ -488,6 +500,80 @@ PlatformImage ImageEditorViewModel::currentImage()
         compositeLeftStanding.reset();
     }
     return *cachedCurrentImage;
+}
+
+std::optional<PlatformImage> ImageEditorViewModel::currentImageUnlessRefused() noexcept
+{
+    try {
+        return currentImage();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+// The first retry comes soon (what held the memory may have been a moment's
+// work), later ones less often: each costs a composite's allocations.
+constexpr int firstCompositeRetryMilliseconds = 500;
+constexpr int latestCompositeRetryMilliseconds = 16000;
+
+void ImageEditorViewModel::noteCompositeRefused() noexcept
+{
+    const bool wasRefused = std::exchange(compositeRefused_, true);
+    if (wasRefused)
+        return;
+    compositeRetryMilliseconds_ = compositeRetryMilliseconds_ == 0
+                                      ? firstCompositeRetryMilliseconds
+                                      : std::min(compositeRetryMilliseconds_ * 2, latestCompositeRetryMilliseconds);
+    const quint64 retry = ++compositeRetries_;
+    try {
+        // On a later turn: a paint or a worker's landing notes it, and the
+        // status line's write redraws the window. Not through setStatus,
+        // which notes a memory message as the failure of the action under
+        // way: the action itself landed (a script's call answers so), only
+        // its picture is refused.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (compositeRefused_)
+                    workspace.statusText = L10n::string(QStringLiteral("imageEditor.status.compositeOutOfMemory"));
+            },
+            Qt::QueuedConnection);
+        QTimer::singleShot(compositeRetryMilliseconds_, this, [this, retry] {
+            if (compositeRefused_ && retry == compositeRetries_)
+                forgetCompositeRefused(true);
+        });
+    } catch (...) {
+        // No word and no retry could be queued: the next write asks again.
+    }
+}
+
+void ImageEditorViewModel::compositeCameBack() noexcept
+{
+    // The word of a refusal still queued is not written after it.
+    compositeRefused_ = false;
+    compositeRetryMilliseconds_ = 0;
+    try {
+        // The word of the shortage goes with it, unless an action said
+        // something since.
+        if (workspace.statusText.get() == L10n::string(QStringLiteral("imageEditor.status.compositeOutOfMemory")))
+            resetStatusToReady();
+    } catch (...) {
+        // Left saying so until the next action's status.
+    }
+}
+
+void ImageEditorViewModel::forgetCompositeRefused(bool redraw) noexcept
+{
+    if (!std::exchange(compositeRefused_, false))
+        return;
+    if (!redraw)
+        return;
+    try {
+        // The canvas draws again, asking for the composite.
+        liveEdit.movingObjectPreviewFrame = liveEdit.movingObjectPreviewFrame.get();
+    } catch (...) {
+        // Drawn at the next change of the window, which asks again.
+    }
 }
 
 bool ImageEditorViewModel::adoptComposite(ImageEditorPreparedComposite composite)
@@ -505,6 +591,7 @@ bool ImageEditorViewModel::adoptComposite(ImageEditorPreparedComposite composite
     cachedCurrentImage = std::move(composite.image);
     cachedCurrentImageSource = std::move(composite.source);
     compositeLeftStanding.reset();
+    compositeCameBack();
     return true;
 }
 

@@ -170,6 +170,22 @@ public:
     // composites: the canvas shows it until the new one, made on a worker,
     // lands. Given by each write; nothing when the last one left none.
     std::optional<PlatformImage> compositeLeftStanding;
+    // Whether the composite of the document as it stands was refused memory:
+    // nothing is cached for it (a canvas-sized image without a bitmap read
+    // as a clear document), the canvas keeps what it drew, and the status
+    // line says why. It is asked for again once memory may be back: after
+    // the next write, once the history let steps go, or as a retry comes
+    // round (backed off), not at each paint, which would composite the
+    // whole canvas in every frame.
+    [[nodiscard]] bool compositeRefused() const { return compositeRefused_; }
+    // Notes a composite of the current document refused (by whoever made
+    // it: this thread or a worker's landing), or the canvas's picture of
+    // one there is (its reduced copy), and says so; the retry draws again.
+    void noteCompositeRefused() noexcept;
+    // A composite, or its picture, made after one was refused: the next
+    // refusal waits the shortest time again, and the status line's word of
+    // it goes.
+    void compositeCameBack() noexcept;
     std::optional<PlatformImage> cachedPointerSampleImage;
     std::vector<std::uint8_t> cachedPointerSamplePixels;
     int cachedPointerSampleWidth = 0;
@@ -349,8 +365,12 @@ public:
     [[nodiscard]] QString canvasSizeText() const;
     [[nodiscard]] QString zoomPercentText() const;
     // The composite of the current document, rendered at most once per
-    // document change.
+    // document change. Refused memory (see compositeRefused) it throws
+    // std::bad_alloc: a reader never takes a clear canvas for the pixels.
     [[nodiscard]] PlatformImage currentImage();
+    // The same, nothing where memory refused it: for a view that keeps
+    // showing what it showed before.
+    [[nodiscard]] std::optional<PlatformImage> currentImageUnlessRefused() noexcept;
     // A composite made before its document was installed: it becomes the
     // cached one when none is and the current document composites as the
     // one it was made from. Whether it was taken.
@@ -405,6 +425,15 @@ public:
     [[nodiscard]] PlatformImage alphaChannelPreviewImage(const ImageEditorAlphaChannel& channel);
 
 private:
+    // Lets the composite be asked for again, and the canvas draw it.
+    void forgetCompositeRefused(bool redraw) noexcept;
+
+    bool compositeRefused_ = false;
+    // The wait before the next retry of a refused composite, doubled at
+    // each refusal in a row; which retry is the one to come.
+    int compositeRetryMilliseconds_ = 0;
+    quint64 compositeRetries_ = 0;
+
     // Everything both constructors share once `document` is in place.
     void setUp(UserDefaults& defaults, ApplyCallback onApply, std::optional<PlatformImage> seededComposite);
     // Returns every live-edit field to rest and drops the parked redo

@@ -716,6 +716,8 @@ std::size_t ImageEditorViewModel::letGoOfOldestStepsToMakeRoom(std::size_t keepi
     // Freed now: the work tried again needs the memory, not its promise.
     LettingGo::drain();
     documentLevel.historyStepsLetGoForMemory = documentLevel.historyStepsLetGoForMemory.get() + qint64(count);
+    // The room made may be what the composite lacked.
+    forgetCompositeRefused(true);
     return count;
 }
 

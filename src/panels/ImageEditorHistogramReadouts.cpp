@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -166,7 +167,12 @@ ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel, So
         const QUuid id = *viewModel.document.get().selectedLayerID;
         if (const auto& cached = viewModel.cachedSelectedLayerHistogramSummary; cached && cached->layerID == id)
             return cached->summary;
-        ImageEditorHistogramSummary summary = selectedLayerHistogramSummary(viewModel.document.get(), id);
+        // The layer's picture refused memory is no clear layer of no pixels:
+        // nothing is kept, and the reader hears of the shortage.
+        const QImage picture = selectedLayerHistogramPicture(viewModel.document.get(), id);
+        if (layerHistogramPictureWasRefused(viewModel.document.get(), picture))
+            throw std::bad_alloc();
+        ImageEditorHistogramSummary summary = histogramSummaryOfPicture(picture);
         viewModel.cachedSelectedLayerHistogramSummary = ImageEditorSelectedLayerHistogramCache{id, summary};
         return summary;
     }
@@ -207,6 +213,11 @@ QImage selectedLayerHistogramPicture(const ImageEditorDocument& document, const 
 {
     // The layer alone on a clear canvas; a group stands for what it holds.
     return renderedImageLimitedTo(document, ImageEditorLayerIDs{layerID}).bitmap;
+}
+
+bool layerHistogramPictureWasRefused(const ImageEditorDocument& document, const QImage& picture)
+{
+    return compositeWasRefused(document, PlatformImage(document.canvasSize, picture));
 }
 
 ImageEditorHistogramSummary histogramSummaryOfPicture(const QImage& picture)

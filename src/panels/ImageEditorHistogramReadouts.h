@@ -46,6 +46,9 @@ struct ImageEditorDocument;
 // document no more.
 [[nodiscard]] QImage selectedLayerHistogramPicture(const ImageEditorDocument& document, const QUuid& layerID);
 [[nodiscard]] ImageEditorHistogramSummary histogramSummaryOfPicture(const QImage& picture);
+// Whether such a picture was refused memory: summed, it read as a layer of
+// no pixels. histogramSummary throws std::bad_alloc for one.
+[[nodiscard]] bool layerHistogramPictureWasRefused(const ImageEditorDocument& document, const QImage& picture);
 // Keeps `summary` (selectedLayerHistogramSummary of the current document)
 // as the summary of the layer `layerID`.
 void keepSelectedLayerHistogramSummary(ImageEditorViewModel& viewModel, const QUuid& layerID,

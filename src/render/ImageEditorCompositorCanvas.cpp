@@ -289,10 +289,14 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     };
     const bool fresh = backdrop.bitmap.isNull();
     if (fresh) {
+        // Refused, the layers waiting would be let go unblended: the bottom
+        // layers of the picture left out without a word, and a canvas made
+        // later for the rest (once what held the memory went) answered as
+        // the whole composite.
         auto bitmap = CanvasBufferPool::uninitializedBitmap(m_pixels);
         if (!bitmap) {
             letGo();
-            return;
+            throw std::bad_alloc();
         }
         backdrop.bitmap = std::move(*bitmap);
     }

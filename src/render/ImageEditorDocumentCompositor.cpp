@@ -3,6 +3,7 @@
 #include "document/layers/LayerTreeIndex.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorSmoothTurn.h"
+#include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorCompositorEngine.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -89,6 +90,23 @@ PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const 
 {
     countWholeCanvasComposite();
     return documentComposite(document, &ids);
+}
+
+bool compositeWasRefused(const ImageEditorDocument& document, const PlatformImage& composite)
+{
+    if (composite.hasBitmap())
+        return false;
+    const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize);
+    return document.canvasSize.width() > 0 && document.canvasSize.height() > 0 && pixels
+           && ImageLimits::allows(pixels->width(), pixels->height());
+}
+
+PlatformImage wholeRenderedImage(const ImageEditorDocument& document)
+{
+    PlatformImage composite = renderedImage(document);
+    if (compositeWasRefused(document, composite))
+        throw std::bad_alloc();
+    return composite;
 }
 
 std::int64_t wholeCanvasCompositesMade() { return wholeCanvasCompositesCount.load(std::memory_order_relaxed); }

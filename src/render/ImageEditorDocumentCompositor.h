@@ -29,6 +29,14 @@ namespace nilt {
 
 [[nodiscard]] PlatformImage renderedImage(const ImageEditorDocument& document);
 [[nodiscard]] PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids);
+// Whether `composite`, made of `document`, is one memory refused: no bitmap
+// for a canvas that has pixels the limits allow. Its size alone reads as a
+// clear document.
+[[nodiscard]] bool compositeWasRefused(const ImageEditorDocument& document, const PlatformImage& composite);
+// renderedImage for a reader that takes the picture for the document's
+// pixels (a histogram, a copy, a script's reading): memory refused, it
+// throws std::bad_alloc rather than hand a clear canvas on as the content.
+[[nodiscard]] PlatformImage wholeRenderedImage(const ImageEditorDocument& document);
 // The calls of the two above so far, on any thread: the whole-canvas
 // composites an interaction costs, for tests.
 [[nodiscard]] std::int64_t wholeCanvasCompositesMade();

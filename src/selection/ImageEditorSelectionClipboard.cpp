@@ -222,7 +222,9 @@ bool copyMergedToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipboar
     const QSizeF canvas = document.canvasSize;
     if (!(canvas.width() > 0) || !(canvas.height() > 0))
         return selectionClipboardFail(viewModel, "imageEditor.status.copyMergedToClipboardFailed");
-    const PlatformImage composite = renderedImage(document);
+    // Refused memory, it throws: copied, a clear canvas of its size would
+    // have stood on the clipboard for the merged pixels.
+    const PlatformImage composite = wholeRenderedImage(document);
     const QRectF whole(QPointF(0, 0), canvas);
     ImageEditorExtractedPixels pixels{bitmapBackedCopy(composite), whole};
     if (document.selection) {

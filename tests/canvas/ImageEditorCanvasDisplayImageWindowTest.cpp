@@ -9,11 +9,13 @@
 #include "automation/NiltAutomationRegistry.h"
 #include "document/ImageEditorAdjustment.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <optional>
 
 namespace nilt {
@@ -101,6 +103,39 @@ TEST_F(CanvasDisplayImageWindow, ThePaintCompositesNothingAndShowsTheWorkersComp
         EXPECT_EQ(shownAtTheStroke() != before, c.stroked);
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
     }
+}
+
+// A composite refused memory (as currentImage or a worker's landing notes
+// it): the canvas shows what it drew, asks for no composite at its paints,
+// and the status line says why; the retry's composite, once it lands,
+// shows, and the word goes.
+TEST_F(CanvasDisplayImageWindow, ACompositeRefusedMemoryLeavesTheCanvasAsDrawnAndSaysWhyUntilTheRetryLands)
+{
+    const QString refused = L10n::string(u"imageEditor.status.compositeOutOfMemory"_s);
+    EXPECT_TRUE(strokeAsAScriptDoes());
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QColor stroked = shownAtTheStroke();
+    holdWorkers();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    // Undone, the stroke's composite is the one refused.
+    model().undo();
+    model().cachedCurrentImage.reset();
+    model().compositeLeftStanding.reset();
+    model().noteCompositeRefused();
+    EXPECT_THROW((void)model().currentImage(), std::bad_alloc);
+    ASSERT_TRUE(waitUntil([&] { return model().workspace.statusText.get() == refused; }));
+    for (int paint = 0; paint < 3; ++paint) {
+        settle();
+        EXPECT_EQ(shownAtTheStroke(), stroked);
+    }
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    EXPECT_NE(shownAtTheStroke(), stroked);
+    EXPECT_NE(model().workspace.statusText.get(), refused);
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
 }
 
 } // namespace

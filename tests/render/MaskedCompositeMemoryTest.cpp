@@ -121,6 +121,35 @@ TEST(MaskedCompositeMemory, UnderAnyAddressSpaceLimitTheCompositeIsWholeOrNone)
     }
 }
 
+// A white background waiting to be blended while a layer above it lays
+// its picture on a canvas of its own (a layer without a bitmap is placed
+// so): refused the backdrop it waited for, the background was let go
+// unblended, and the canvas made later for the rest gave a clear picture
+// for the whole composite.
+ImageEditorDocument waitingBackgroundDocument()
+{
+    const QSizeF canvas(4000, 4000);
+    ImageEditorLayer unpainted = pixelLayer(filled(1, 1, clear));
+    unpainted.image = PlatformImage(canvas, QImage());
+    unpainted.frame = QRectF(QPointF(0, 0), canvas);
+    return documentOf(canvas, {pixelLayer(filled(4000, 4000, white)), unpainted});
+}
+
+TEST(MaskedCompositeMemory, UnderAnyAddressSpaceLimitLayersWaitingForTheBackdropAreBlendedOrTheCompositeIsNone)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    const PlatformImage whole = renderedImage(waitingBackgroundDocument());
+    ASSERT_TRUE(whole.hasBitmap());
+    ASSERT_EQ(pixelAt(whole, 2000, 2000), white);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The background's canvas and the layer's are 64 MB each.
+    for (rlim_t spare = 0; spare <= 160; spare += 8) {
+        SCOPED_TRACE(testing::Message() << spare << " MB to spare");
+        EXPECT_EXIT(compositeUnderACap(waitingBackgroundDocument, spare), testing::ExitedWithCode(0), "");
+    }
+}
+
 // Groups masked by vector masks of their own, `across` side by side, each
 // holding `nested` groups masked within it, and every group two small
 // layers. Their clear canvases are one image, as an import's are, so what

@@ -241,8 +241,9 @@ bool colorSamplingCompositesWholeCanvas(const ImageEditorViewModel& viewModel)
 std::optional<PlatformImage> colorSamplerSourceImage(ImageEditorViewModel& viewModel,
                                                      ImageEditorColorSamplerSource source, bool ignoresAdjustmentLayers)
 {
+    // Refused memory, the composite gives no sample: not a clear pixel's.
     if (source == ImageEditorColorSamplerSource::composite && !ignoresAdjustmentLayers)
-        return viewModel.currentImage();
+        return viewModel.currentImageUnlessRefused();
     const ImageEditorDocument& document = viewModel.document.get();
     if (!isColorSamplerSourceAvailable(document, source))
         return std::nullopt;

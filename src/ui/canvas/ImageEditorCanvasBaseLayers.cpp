@@ -267,6 +267,22 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
             shown = part ? part->source.adjusted(-2, -2, 2, 2) : QRect();
         }
         image = &cache_.image(full, look.level, changes, shown);
+        // The screen copy, or a reduction it is made from, refused memory:
+        // drawn, the null picture would show the composite as a clear
+        // document. What the buffer shows stands, where the view is as it
+        // was drawn, and the status line says why until a retry draws it.
+        if (image->isNull()) {
+            context.viewModel.noteCompositeRefused();
+            pictureRefused_ = true;
+            if (!buffer_.isNull() && buffer_.size() == look.pixels && bufferLook_.ratio == ratio
+                && bufferLook_.canvasRect == rect) {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                paintInRowBands(painter, viewBounds(context), 1, [&] { painter.drawImage(QPointF(0, 0), buffer_); });
+                return;
+            }
+        } else if (std::exchange(pictureRefused_, false)) {
+            context.viewModel.compositeCameBack();
+        }
     } else {
         cache_.clear();
     }

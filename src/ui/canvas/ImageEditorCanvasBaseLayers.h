@@ -63,6 +63,8 @@ private:
     qreal checkerTileRatio_ = 0;
     QImage buffer_;
     BufferLook bufferLook_;
+    // Whether the last paint's picture of the composite was refused memory.
+    bool pictureRefused_ = false;
     qint64 bufferPixelsDrawn_ = 0;
     int buffersMade_ = 0;
     qint64 backdropPixelsFilled_ = 0;

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <new>
 
 namespace nilt {
 
@@ -345,7 +346,15 @@ QComboBox* readoutModeCombo(QWidget* parent)
 ImageEditorExportPreviewPanel::ImageEditorExportPreviewPanel(ImageEditorViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
-      interaction_(viewModel, [&viewModel] { return canvasDisplayImage(viewModel); })
+      interaction_(viewModel, [&viewModel] {
+          // Refused memory, the preview shows its backdrop alone
+          // and the canvas's status line says why.
+          try {
+              return canvasDisplayImage(viewModel);
+          } catch (const std::bad_alloc&) {
+              return PlatformImage();
+          }
+      })
 {
     setObjectName(QStringLiteral("image-editor-preview-sheet-content"));
     setMinimumSize(640, 480);

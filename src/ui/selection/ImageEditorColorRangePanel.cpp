@@ -247,9 +247,15 @@ void ImageEditorColorRangePanel::refreshPreviews()
     // A colour range reads every pixel of the composite: over a large canvas,
     // with the composite perhaps still to make, more than a frame's time.
     if (!canvasTakesOverAFrame(canvas)) {
-        const PlatformImage composite = viewModel_.currentImage();
-        static_cast<PreviewBox*>(sourcePreview_)->setImage(composite);
-        static_cast<PreviewBox*>(selectionPreview_)->setImage(colorRangePreviewImage(composite, asked.settings));
+        // Refused memory, the previews shown stand, asked for again at the
+        // next change.
+        const std::optional<PlatformImage> composite = viewModel_.currentImageUnlessRefused();
+        if (!composite) {
+            previewed_.reset();
+            return;
+        }
+        static_cast<PreviewBox*>(sourcePreview_)->setImage(*composite);
+        static_cast<PreviewBox*>(selectionPreview_)->setImage(colorRangePreviewImage(*composite, asked.settings));
         return;
     }
     struct Previews {

@@ -35,6 +35,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <memory>
+#include <new>
+
 namespace nilt {
 namespace {
 
@@ -209,13 +213,15 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
         return;
     summarizing_ = stamp;
     const QUuid layerID = *viewModel.document.get().selectedLayerID;
+    // Whether the layer's picture was refused memory.
+    const auto refused = std::make_shared<std::atomic<bool>>(false);
     // Lent to the worker, which reads it where it lies: a stroke begun
     // meanwhile takes the layer back (stopping a summary being made at its
     // next band) instead of copying it, and the summary is asked again.
     ImageEditorWorkerPools::readThenLand(
         this,
-        [lent = ImageEditorLentDocument::lend(viewModel.document.get()),
-         layerID]() -> std::optional<ImageEditorHistogramSummary> {
+        [lent = ImageEditorLentDocument::lend(viewModel.document.get()), layerID,
+         refused]() -> std::optional<ImageEditorHistogramSummary> {
             // The reading ends with the picture: summed up after, it held a
             // writer waiting for the layer back through the whole sum, on a
             // busy host for a tenth of a second and more. A picture that
@@ -229,6 +235,10 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
                 if (!reading)
                     return std::nullopt;
                 picture = selectedLayerHistogramPicture(reading->document(), layerID);
+                if (layerHistogramPictureWasRefused(reading->document(), picture)) {
+                    refused->store(true, std::memory_order_relaxed);
+                    return std::nullopt;
+                }
                 if (!picture.isDetached()) {
                     summary = histogramSummaryOfPicture(picture);
                     picture = QImage();
@@ -240,7 +250,7 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
                 return std::nullopt;
             return summary;
         },
-        [this, stamp, layerID](std::optional<ImageEditorHistogramSummary> summary) {
+        [this, stamp, layerID, refused](std::optional<ImageEditorHistogramSummary> summary) {
             if (summarizing_ == stamp)
                 summarizing_.reset();
             // A summary of an earlier document is dropped: the write that
@@ -251,6 +261,11 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
             // the reading or copy the layer.
             ImageEditorViewModel& viewModel = editorView_.viewModel();
             if (documentStamp(viewModel) != stamp)
+                return;
+            // Refused memory, the histogram shown stands until the next
+            // change asks again: asked again here, each refusal would ask
+            // for the next at once.
+            if (refused->load(std::memory_order_relaxed))
                 return;
             if (!summary) {
                 ImageEditorLentDocument::afterHolds([panel = QPointer(this)] {
@@ -314,8 +329,13 @@ void ImageEditorNavigatorPanel::refresh()
         summarizeSelectedLayerOnAWorker();
     else if (histogramSummarySamplesWholeComposite(viewModel) && rendersLayerOverAFrame(viewModel))
         sampleCompositeOnAWorker();
-    else if (!histogramSummaryComposites(viewModel) || !compositeStoodInFor(viewModel))
-        shownSummary_ = histogramSummary(viewModel);
+    else if (!histogramSummaryComposites(viewModel) || !compositeStoodInFor(viewModel)) {
+        // A composite refused memory leaves the histogram shown as it was,
+        // as the canvas its picture, rather than that of a clear canvas.
+        try {
+            shownSummary_ = histogramSummary(viewModel);
+        } catch (const std::bad_alloc&) {}
+    }
     const ImageEditorHistogramSummary& summary = shownSummary_;
     histogram_->refresh(summary);
     infoLines_[canvasSize]->setText(viewModel.canvasSizeText());
