@@ -2,6 +2,7 @@
 
 #include "pixels/PixelMath.h"
 #include "platform/ProcessorFeatures.h"
+#include "render/ImageEditorOpacityWeightsSixteen.h"
 #include "render/ImageEditorWholeWeightsFour.h"
 
 #include <algorithm>
@@ -672,9 +673,37 @@ int weightedRowOfFour(uint8_t* backdrop, const uint8_t* source, int count, const
     return blendFourWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights, below);
 }
 
+// The sixteen-pixel kernel's form of a fused float form (the 64-bit
+// products', `none`, is never asked of it).
+constexpr ImageEditorOpacityWeightsSixteen::SixteenForm sixteen(FloatForm form)
+{
+    using S = ImageEditorOpacityWeightsSixteen::SixteenForm;
+    return form == FloatForm::truncated ? S::truncated : form == FloatForm::rounded ? S::rounded : S::bits;
+}
+
+// Where the weights have a fused float form, a processor with AVX-512
+// blends sixteen pixels at a time.
+bool blendsSixteen(const ImageEditorOpacityWeights& weights)
+{
+    return weights.single && ImageEditorOpacityWeightsSixteen::available();
+}
+
+template <bool Narrow, FloatForm Form, bool Valid>
+int weightedRowOfSixteen(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights,
+                         RowsBelow below)
+{
+    return ImageEditorOpacityWeightsSixteen::blendSixteenWeightedAs<Narrow, sixteen(Form), Valid, false>(
+        backdrop, nullptr, source, count, weights, below);
+}
+
 template <bool Valid>
 WeightedRow weightedRowAs(const ImageEditorOpacityWeights& weights)
 {
+    if (blendsSixteen(weights)) {
+        return inFormOf(weights, []<bool Narrow, FloatForm Form>() -> WeightedRow {
+            return weightedRowOfSixteen<Narrow, Form, Valid>;
+        });
+    }
     if (!canBlendWeighted()) {
         return inFourFormOf(weights, []<bool Narrow, FloatForm Form>() -> WeightedRow {
             return weightedRowOfFour<Narrow, Form, Valid>;
@@ -694,6 +723,12 @@ int blendWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* sou
         return inFourFormOf(weights, [&]<bool Narrow, FloatForm Form>() {
             return blendFourWeightedAs<Narrow, Form, Valid, Copied, Streamed>(backdrop, base, source, count, weights,
                                                                               below);
+        });
+    }
+    if (!Streamed && blendsSixteen(weights)) {
+        return inFormOf(weights, [&]<bool Narrow, FloatForm Form>() {
+            return ImageEditorOpacityWeightsSixteen::blendSixteenWeightedAs<Narrow, sixteen(Form), Valid, Copied>(
+                backdrop, base, source, count, weights, below);
         });
     }
     if (Streamed)

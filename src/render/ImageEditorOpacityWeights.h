@@ -56,8 +56,9 @@ using WeightedRow = int (*)(uint8_t* backdrop, const uint8_t* source, int count,
 
 #if defined(__GNUC__) && defined(__x86_64__)
 // The normal kernel's pixels below full opacity with `weights` (exact
-// ones), eight at a time on a processor with AVX2 and FMA, four with
-// SSE4.1 (runsWeightedRows; the caller asks): the bytes the formula gives to
+// ones), eight at a time on a processor with AVX2 and FMA (sixteen with
+// AVX-512 where the weights have a fused float form), four with SSE4.1
+// (runsWeightedRows; the caller asks): the bytes the formula gives to
 // all `count`, which it returns, and no byte read or written past them.
 // Clear source pixels keep the backdrop's bytes. `below`: where the caller
 // blends the next row from.

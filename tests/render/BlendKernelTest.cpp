@@ -68,6 +68,8 @@ TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
     EXPECT_TRUE(rounded.unfused && rounded.unfusedRounded);
     const ImageEditorOpacityWeights wide = ImageEditorOpacityWeights::of(faint);
     EXPECT_TRUE(wide.exact && !wide.narrow && !wide.single && !wide.unfused);
+    const ImageEditorOpacityWeights wideRounded = ImageEditorOpacityWeights::of(faintRounded);
+    EXPECT_TRUE(wideRounded.exact && !wideRounded.narrow && wideRounded.singleRounded && wideRounded.unfusedRounded);
 }
 
 TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)

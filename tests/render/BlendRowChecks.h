@@ -49,13 +49,16 @@ inline PixelPairs everyOpaquePair()
 }
 
 inline const int someAlphas[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 253, 254, 255};
-// The last one too faint for the narrow forms of the whole-number kernel and
-// for any float form; 3 / 255 where the float form's value is truncated,
-// 128 / 255 where it takes two multiply-adds and is rounded.
+// The last two too faint for the narrow forms of the whole-number kernel,
+// the first of them for any float form too, the second (0.2 %) with the
+// rounded one only, so the kernels' opaque groups take their wide form
+// beside it; 3 / 255 where the float form's value is truncated, 128 / 255
+// where it takes two multiply-adds and is rounded.
 inline constexpr double faint = 0.0030115501874531363;
+inline constexpr double faintRounded = 0.002;
 inline constexpr double truncatedByte = 3.0 / 255;
 inline constexpr double roundedByte = 128.0 / 255;
-inline const double opacities[] = {1.0, 0.5, 0.3, roundedByte, 1.0 / 3, truncatedByte, faint};
+inline const double opacities[] = {1.0, 0.5, 0.3, roundedByte, 1.0 / 3, truncatedByte, faint, faintRounded};
 
 // Runs the row kernel over pixel pairs and compares every result with the
 // reference.
