@@ -22,6 +22,7 @@
 #include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorBlendHalves.h"
 #include "render/ImageEditorOpaqueBlendBytes.h"
+#include "render/ImageEditorOpaquePairKs.h"
 #include "render/ImageEditorOpaqueTies.h"
 #include "render/ImageEditorWideBlendProducts.h"
 #endif
@@ -343,6 +344,29 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
     };
     const bool full = weights.opacity >= 1;
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i narrowMultiplier = _mm_set1_epi16(short(weights.narrowMultiplier));
+    const __m128i narrowBias = _mm_set1_epi16(short(weights.narrowBias));
+    // Four opaque pairs (most of a layer's pixels) from their K alone (see
+    // ImageEditorOpaquePairKs), without the alphas' shuffles, clamps and
+    // products of the any-pair lanes below: each byte is b plus its
+    // offset's low byte, which the form's whole number shares (it exceeds
+    // the offset by 0, 256 or 768).
+    const auto overOpaquePairs = [&](__m128i dst, __m128i src) __attribute__((always_inline, target("sse4.1")))
+    {
+        __m128i k[4];
+        if constexpr (ImageEditorOpaquePairKs::byteResult(Mode)) {
+            const __m128i r = opaqueBytes<Mode>(dst, src);
+            if (weights.narrow)
+                return ImageEditorOpaquePairKs::narrowOver(r, dst, narrowMultiplier, narrowBias);
+            ImageEditorOpaquePairKs::opaqueKs<Mode>(dst, r, k);
+        } else {
+            ImageEditorOpaquePairKs::opaqueKs<Mode>(dst, src, k);
+        }
+        const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+        const __m128i first = _mm_and_si128(_mm_packs_epi32(offsets(k[0]), offsets(k[1])), lowBytes);
+        const __m128i second = _mm_and_si128(_mm_packs_epi32(offsets(k[2]), offsets(k[3])), lowBytes);
+        return _mm_or_si128(_mm_add_epi8(dst, _mm_packus_epi16(first, second)), alphaBits);
+    };
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
@@ -356,6 +380,12 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         if constexpr (hasOpaqueBytes(Mode)) {
             if (full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && !hasOpaqueTies<Mode>(dst, src)) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytes<Mode>(dst, src));
+                continue;
+            }
+        }
+        if constexpr (ImageEditorOpaquePairKs::takes(Mode)) {
+            if (!full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b), overOpaquePairs(dst, src));
                 continue;
             }
         }
