@@ -210,22 +210,47 @@ __attribute__((target("avx512f,avx512dq"))) int blendSixteen(uint8_t* b, const u
 #endif
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// Four pixels at a time with SSE2, which every such processor runs: at full
-// opacity a four of opaque pixels is copied and a clear one passed, in one
-// step each, and any other goes to blendEach. Where it left off.
+// Four pixels at a time with SSE2, which every such processor runs: a four
+// of clear pixels is passed, and one of opaque pixels copied at full
+// opacity, in one step each; below it the four steps of an opaque four are
+// mixed one by one (64-bit multiplies of two lanes a vector take longer)
+// and the pixels shown put on in one masked store, where each went through
+// blendEach's choice with a table read of its own. Any other four goes to
+// blendEach (with the semi-transparent pixels shown there in branches, a
+// layer's soft edges took longer). Where it left off.
 int blendFour(uint8_t* b, const uint8_t* s, int count, uint64_t z, const Thresholds& thresholds, int from)
 {
-    if (thresholds[255] != 65536)
-        return from;
+    // The mask of each four decisions, bit p for pixel p.
+    alignas(16) static constexpr std::array<std::array<uint32_t, 4>, 16> shownMasks = [] {
+        std::array<std::array<uint32_t, 4>, 16> masks{};
+        for (std::size_t bits = 0; bits < 16; ++bits) {
+            for (std::size_t p = 0; p < 4; ++p)
+                masks[bits][p] = bits >> p & 1 ? 0xFFFFFFFFu : 0;
+        }
+        return masks;
+    }();
+    const uint32_t opaqueLimit = thresholds[255];
     const __m128i opaque = _mm_set1_epi32(255);
     int i = from;
-    for (; i + 4 <= count; i += 4) {
+    uint64_t zi = z + uint64_t(from) * dissolveColumnStep;
+    for (; i + 4 <= count; i += 4, zi += 4 * dissolveColumnStep) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
         const __m128i alpha = _mm_srli_epi32(src, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), src);
-        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF)
+        __m128i* to = reinterpret_cast<__m128i*>(b + 4 * i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+            if (opaqueLimit == 65536) {
+                _mm_storeu_si128(to, src);
+                continue;
+            }
+            const unsigned shown = unsigned(dissolveStepOf(zi) < opaqueLimit)
+                                   | unsigned(dissolveStepOf(zi + dissolveColumnStep) < opaqueLimit) << 1
+                                   | unsigned(dissolveStepOf(zi + 2 * dissolveColumnStep) < opaqueLimit) << 2
+                                   | unsigned(dissolveStepOf(zi + 3 * dissolveColumnStep) < opaqueLimit) << 3;
+            const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(shownMasks[shown].data()));
+            _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(mask, src), _mm_andnot_si128(mask, _mm_loadu_si128(to))));
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF) {
             blendEach(b, s, i + 4, z, thresholds, i);
+        }
     }
     return i;
 }
@@ -255,9 +280,18 @@ Thresholds thresholdsAt(double opacity)
     return thresholds;
 }
 
+namespace {
+
+uint64_t firstValue(int x, int y)
+{
+    return dissolveStart + uint64_t(y) * dissolveRowStep + uint64_t(x) * dissolveColumnStep;
+}
+
+} // namespace
+
 void blendRow(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thresholds& thresholds)
 {
-    const uint64_t z = dissolveStart + uint64_t(y) * dissolveRowStep + uint64_t(x) * dissolveColumnStep;
+    const uint64_t z = firstValue(x, y);
     int done = 0;
 #if defined(__GNUC__) && defined(__x86_64__)
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
@@ -266,6 +300,16 @@ void blendRow(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thres
         done +=
             blendEight(b + 4 * done, s + 4 * done, count - done, z + uint64_t(done) * dissolveColumnStep, thresholds);
     done = blendFour(b, s, count, z, thresholds, done);
+#endif
+    blendEach(b, s, count, z, thresholds, done);
+}
+
+void blendRowFourAtATime(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thresholds& thresholds)
+{
+    const uint64_t z = firstValue(x, y);
+    int done = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+    done = blendFour(b, s, count, z, thresholds, 0);
 #endif
     blendEach(b, s, count, z, thresholds, done);
 }
