@@ -39,7 +39,8 @@ constexpr int chunk = 256;
 
 // Where the pixels of a chunk go: `shown[i]` is the source pixel where it
 // is kept over an opaque backdrop and 0 (which normal's kernel skips)
-// elsewhere, and the index of every pixel the formula takes is added to
+// elsewhere, or the backdrop's pixel where the four-pixel pick leaves one
+// of an opaque pair (which it blends onto itself unchanged), and the index of every pixel the formula takes is added to
 // `formula`. At full opacity a kept opaque source is the result itself
 // (a = 1 over αb = 1 leaves Cs alone) and is laid on the backdrop at once.
 struct Pick {
@@ -187,15 +188,26 @@ __attribute__((target("sse4.1"))) int pickFour(uint8_t* b, const uint8_t* s, int
             _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), zero);
             continue;
         }
-        // Four opaque pairs at full opacity, most of a layer's pixels: the
-        // pick is a byte select, and only a tie of unequal pixels is left
-        // to the formula.
-        if (fullOpacity && _mm_testc_si128(_mm_and_si128(sv, bv), alphaMask)) {
+        // Four opaque pairs, most of a layer's pixels: the pick is a byte
+        // select, laid on the backdrop at full opacity, and only a tie of
+        // unequal pixels is left to the formula. Below it a pixel not kept
+        // shows the backdrop's own, which normal's kernel blends onto
+        // itself unchanged (K = 0, and the formula's doubles land on the
+        // whole byte): the four stays opaque for normal's opaque-source
+        // form, where kept sources beside clear pixels went through its
+        // any-source lanes.
+        if (_mm_testc_si128(_mm_and_si128(sv, bv), alphaMask)) {
             const __m128i d = lumaDifferenceFour(sv, bv, weights);
             const __m128i kept = darker ? _mm_cmpgt_epi32(zero, d) : _mm_cmpgt_epi32(d, zero);
             const __m128i tie = _mm_andnot_si128(_mm_cmpeq_epi32(sv, bv), _mm_cmpeq_epi32(d, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), _mm_blendv_epi8(bv, sv, kept));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), zero);
+            const __m128i picked = _mm_blendv_epi8(bv, sv, kept);
+            if (fullOpacity) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), picked);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), zero);
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), picked);
+                anyShown = all;
+            }
             for (unsigned bits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(tie))); bits; bits &= bits - 1)
                 formula[taken++] = uint16_t(i + __builtin_ctz(bits));
             continue;

@@ -102,22 +102,26 @@ TEST(BlendRows, DarkerAndLighterColourMatchFormulaOnEveryPairAndOnTies)
         if (lanes == Lanes::sse41 && !__builtin_cpu_supports("sse4.1"))
             continue;
         for (const M mode : {M::darkerColor, M::lighterColor}) {
-            for (const double opacity : {1.0, 0.7}) {
+            // Below full opacity normal's kernel blends what the pick keeps
+            // with the weights and, as for a small layer, without them.
+            for (const auto& [opacity, withWeights] :
+                 {std::pair(1.0, false), std::pair(0.7, true), std::pair(0.7, false)}) {
                 formulaMode = mode;
                 formulaOpacity = opacity;
                 const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
                 const ImageEditorColourPickRows::Row row{mode == M::darkerColor, opacity,
-                                                         opacity < 1 ? &weights : nullptr, formula, lanes};
+                                                         withWeights ? &weights : nullptr, formula, lanes};
                 expectRowMatches(
                     backdrop, source,
                     [&](uint8_t* b, const uint8_t* s, int n, int) {
                         ImageEditorColourPickRows::blendRow(b, s, n, row);
                     },
                     [&](Pixel b, Pixel s, int) { return reference::composite(mode, b, s, opacity); },
-                    QStringLiteral("%1 at %2, %3 lanes")
+                    QStringLiteral("%1 at %2%4, %3 lanes")
                         .arg(toString(mode))
                         .arg(opacity)
                         .arg(lanes == Lanes::sse41 ? "SSE4.1" : "no")
+                        .arg(withWeights ? " with the weights" : "")
                         .toStdString());
             }
         }
