@@ -117,6 +117,7 @@ __attribute__((target("avx2"))) int blendEight(uint8_t* b, const uint8_t* s, int
     // The low halves of the two vectors' lanes, in order.
     const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     const bool everyOpaqueShown = thresholds[255] == 65536;
+    const __m256i opaqueLimits = _mm256_set1_epi32(int(thresholds[255]));
     __m256i first = _mm256_setr_epi64x(int64_t(z), int64_t(z + dissolveColumnStep), int64_t(z + 2 * dissolveColumnStep),
                                        int64_t(z + 3 * dissolveColumnStep));
     __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(int64_t(4 * dissolveColumnStep)));
@@ -133,7 +134,13 @@ __attribute__((target("avx2"))) int blendEight(uint8_t* b, const uint8_t* s, int
         if (everyOpaqueShown && _mm256_movemask_epi8(_mm256_or_si256(clear, full)) == -1) {
             shown = full;
         } else {
-            const __m256i limits = _mm256_i32gather_epi32(reinterpret_cast<const int*>(thresholds.data()), alpha, 4);
+            // Eight opaque pixels share their threshold, which a gather read
+            // eight times: its wait held a sixth of the loop's samples at
+            // 70 %.
+            const __m256i limits =
+                _mm256_movemask_epi8(full) == -1
+                    ? opaqueLimits
+                    : _mm256_i32gather_epi32(reinterpret_cast<const int*>(thresholds.data()), alpha, 4);
             const __m256i low = _mm256_permutevar8x32_epi32(stepsOf(first), evens);
             const __m256i high = _mm256_permutevar8x32_epi32(stepsOf(second), evens);
             const __m256i steps = _mm256_and_si256(_mm256_permute2x128_si256(low, high, 0x20), lowSteps);
@@ -191,7 +198,9 @@ __attribute__((target("avx512f,avx512dq"))) int blendSixteen(uint8_t* b, const u
         if (everyOpaqueShown && __mmask16(clear | full) == 0xFFFF) {
             shown = full;
         } else {
-            const __m512i limits = _mm512_i32gather_epi32(alpha, thresholds.data(), 4);
+            // As in blendEight, sixteen opaque pixels share their threshold.
+            const __m512i limits = full == 0xFFFF ? _mm512_set1_epi32(int(thresholds[255]))
+                                                  : _mm512_i32gather_epi32(alpha, thresholds.data(), 4);
             const __m512i steps =
                 _mm512_and_si512(_mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi64_epi32(stepsOfEight(first))),
                                                     _mm512_cvtepi64_epi32(stepsOfEight(second)), 1),
