@@ -99,6 +99,18 @@ __attribute__((target("avx2"), always_inline)) inline __m256i lumaEight(__m256i 
     return _mm256_permute4x64_epi64(_mm256_hadd_epi32(low, high), 0xD8);
 }
 
+// lumaDifferenceFour of eight pairs, as lumaEight lays them.
+__attribute__((target("avx2"), always_inline)) inline __m256i lumaDifferenceEight(__m256i s, __m256i b, __m256i weights)
+{
+    const auto half = [&](__m128i sh, __m128i bh) __attribute__((always_inline, target("avx2")))
+    {
+        return _mm256_madd_epi16(_mm256_sub_epi16(_mm256_cvtepu8_epi16(sh), _mm256_cvtepu8_epi16(bh)), weights);
+    };
+    const __m256i low = half(_mm256_castsi256_si128(s), _mm256_castsi256_si128(b));
+    const __m256i high = half(_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(b, 1));
+    return _mm256_permute4x64_epi64(_mm256_hadd_epi32(low, high), 0xD8);
+}
+
 __attribute__((target("sse4.1"), always_inline)) inline __m128i lumaFour(__m128i v, __m128i weights)
 {
     const __m128i low = _mm_madd_epi16(_mm_cvtepu8_epi16(v), weights);
@@ -137,6 +149,23 @@ __attribute__((target("avx2"))) int pickEight(uint8_t* b, const uint8_t* s, int 
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
         const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 4 * i));
+        // Eight opaque pairs as pickFour takes four.
+        if (_mm256_testc_si256(_mm256_and_si256(sv, bv), alphaMask)) {
+            const __m256i d = lumaDifferenceEight(sv, bv, weights);
+            const __m256i kept = pick.darker ? _mm256_cmpgt_epi32(zero, d) : _mm256_cmpgt_epi32(d, zero);
+            const __m256i tie = _mm256_andnot_si256(_mm256_cmpeq_epi32(sv, bv), _mm256_cmpeq_epi32(d, zero));
+            const __m256i picked = _mm256_blendv_epi8(bv, sv, kept);
+            if (pick.full) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + 4 * i), picked);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(pick.shown + i), zero);
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(pick.shown + i), picked);
+                anyShown = all;
+            }
+            for (unsigned bits = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(tie))); bits; bits &= bits - 1)
+                pick.formula[pick.taken++] = uint16_t(i + __builtin_ctz(bits));
+            continue;
+        }
         const __m256i sa = _mm256_srli_epi32(sv, 24);
         const __m256i ls = lumaEight(_mm256_min_epu8(sv, _mm256_shuffle_epi8(sv, alphaBytes)), weights);
         const __m256i sourceSide = _mm256_sub_epi32(_mm256_slli_epi32(ls, 8), ls);
