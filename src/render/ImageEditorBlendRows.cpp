@@ -22,6 +22,7 @@
 #include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorBlendHalves.h"
 #include "render/ImageEditorOpaqueBlendBytes.h"
+#include "render/ImageEditorOpaquePairKs.h"
 #include "render/ImageEditorOpaqueTies.h"
 #include "render/ImageEditorWideBlendProducts.h"
 #endif
@@ -276,17 +277,39 @@ __attribute__((target("avx2,fma"))) int modeEightRounded(uint8_t* backdrop, cons
     const __m256 scale = _mm256_set1_ps(weights.roundedScale);
     const __m256 scaleLow = _mm256_set1_ps(weights.roundedScaleLow);
     const __m256 bias = _mm256_set1_ps(weights.roundedBias);
+    const auto offsetOf = [&](__m256i k) __attribute__((always_inline, target("avx2,fma")))
+    {
+        const __m256 kf = _mm256_cvtepi32_ps(k);
+        return _mm256_cvtps_epi32(_mm256_fmadd_ps(kf, scale, _mm256_fmadd_ps(kf, scaleLow, bias)));
+    };
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
+        // Eight opaque pairs (most of a layer's pixels) from their K alone,
+        // without the alphas' shuffles, clamps and products of the any-pair
+        // lanes; the backdrop of a source not all opaque (a hole in the
+        // layer, say) is read only where eightPixels needs it.
+        if constexpr (ImageEditorOpaquePairKs::takes(Mode)) {
+            uint8_t* b = backdrop + 4 * i;
+            const uint8_t* s = source + 4 * i;
+            const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+            if (_mm256_testc_si256(src, alphaBits)) {
+                __builtin_prefetch(s + ahead.source, 0, 3);
+                __builtin_prefetch(b + ahead.backdrop, 0, 3);
+                const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+                if (_mm256_testc_si256(dst, alphaBits)) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b),
+                                        ImageEditorOpaquePairKs::overEight<Mode>(dst, src, offsetOf, weights));
+                    continue;
+                }
+            }
+        }
         EightPixels p;
         if (!eightPixels<Mode>(backdrop + 4 * i, source + 4 * i, p, ahead))
             continue;
         __m256i r[4];
-        for (int k = 0; k < 4; ++k) {
-            const __m256 kf = _mm256_cvtepi32_ps(p.k32[k]);
-            const __m256i offset = _mm256_cvtps_epi32(_mm256_fmadd_ps(kf, scale, _mm256_fmadd_ps(kf, scaleLow, bias)));
-            r[k] = _mm256_add_epi32(p.b32[k], offset);
-        }
+        for (int k = 0; k < 4; ++k)
+            r[k] = _mm256_add_epi32(p.b32[k], offsetOf(p.k32[k]));
         const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * i),
                             _mm256_blendv_epi8(packed, p.dst, p.transparent));
@@ -356,6 +379,16 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         if constexpr (hasOpaqueBytes(Mode)) {
             if (full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && !hasOpaqueTies<Mode>(dst, src)) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytes<Mode>(dst, src));
+                continue;
+            }
+        }
+        // Four opaque pairs (most of a layer's pixels) from their K alone,
+        // without the alphas' shuffles, clamps and products of the any-pair
+        // lanes below.
+        if constexpr (ImageEditorOpaquePairKs::takes(Mode)) {
+            if (!full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b),
+                                 ImageEditorOpaquePairKs::overFour<Mode>(dst, src, offsets, weights));
                 continue;
             }
         }
@@ -668,6 +701,19 @@ int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uin
         if constexpr (ImageEditorDodgeBurnKernel::takes(Mode))
             done = ImageEditorDodgeBurnKernel::blendFour(Mode, backdrop, source, count,
                                                          {weights.opacity, opaqueTable, compositePixel<Mode>});
+    });
+    return done;
+}
+
+int blendModeEightAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
+                          const ImageEditorOpacityWeights& weights)
+{
+    int done = 0;
+    visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
+        if constexpr (hasWideProduct(Mode)) {
+            if (canBlendWeighted() && weights.rounded)
+                done = modeEightRounded<Mode>(backdrop, source, count, weights, {});
+        }
     });
     return done;
 }

@@ -107,6 +107,12 @@ private:
 // it (ImageEditorBlendRows::opaqueTable) where given.
 int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
                          const ImageEditorOpacityWeights& weights, const uint8_t* opaqueTable = nullptr);
+// The separable modes' eight-pixel kernel with exact `weights` below full
+// opacity that have the rounded form, as the rows run it with AVX2 and
+// FMA: how many pixels it blended, a whole number of eights, or none for a
+// mode it does not take or a processor without them.
+int blendModeEightAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
+                          const ImageEditorOpacityWeights& weights);
 #endif
 
 } // namespace nilt

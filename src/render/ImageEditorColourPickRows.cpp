@@ -39,7 +39,8 @@ constexpr int chunk = 256;
 
 // Where the pixels of a chunk go: `shown[i]` is the source pixel where it
 // is kept over an opaque backdrop and 0 (which normal's kernel skips)
-// elsewhere, and the index of every pixel the formula takes is added to
+// elsewhere, or the backdrop's pixel where the four-pixel pick leaves one
+// of an opaque pair (which it blends onto itself unchanged), and the index of every pixel the formula takes is added to
 // `formula`. At full opacity a kept opaque source is the result itself
 // (a = 1 over αb = 1 leaves Cs alone) and is laid on the backdrop at once.
 struct Pick {
@@ -98,6 +99,18 @@ __attribute__((target("avx2"), always_inline)) inline __m256i lumaEight(__m256i 
     return _mm256_permute4x64_epi64(_mm256_hadd_epi32(low, high), 0xD8);
 }
 
+// lumaDifferenceFour of eight pairs, as lumaEight lays them.
+__attribute__((target("avx2"), always_inline)) inline __m256i lumaDifferenceEight(__m256i s, __m256i b, __m256i weights)
+{
+    const auto half = [&](__m128i sh, __m128i bh) __attribute__((always_inline, target("avx2")))
+    {
+        return _mm256_madd_epi16(_mm256_sub_epi16(_mm256_cvtepu8_epi16(sh), _mm256_cvtepu8_epi16(bh)), weights);
+    };
+    const __m256i low = half(_mm256_castsi256_si128(s), _mm256_castsi256_si128(b));
+    const __m256i high = half(_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(b, 1));
+    return _mm256_permute4x64_epi64(_mm256_hadd_epi32(low, high), 0xD8);
+}
+
 __attribute__((target("sse4.1"), always_inline)) inline __m128i lumaFour(__m128i v, __m128i weights)
 {
     const __m128i low = _mm_madd_epi16(_mm_cvtepu8_epi16(v), weights);
@@ -136,6 +149,23 @@ __attribute__((target("avx2"))) int pickEight(uint8_t* b, const uint8_t* s, int 
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
         const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 4 * i));
+        // Eight opaque pairs as pickFour takes four.
+        if (_mm256_testc_si256(_mm256_and_si256(sv, bv), alphaMask)) {
+            const __m256i d = lumaDifferenceEight(sv, bv, weights);
+            const __m256i kept = pick.darker ? _mm256_cmpgt_epi32(zero, d) : _mm256_cmpgt_epi32(d, zero);
+            const __m256i tie = _mm256_andnot_si256(_mm256_cmpeq_epi32(sv, bv), _mm256_cmpeq_epi32(d, zero));
+            const __m256i picked = _mm256_blendv_epi8(bv, sv, kept);
+            if (pick.full) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + 4 * i), picked);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(pick.shown + i), zero);
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(pick.shown + i), picked);
+                anyShown = all;
+            }
+            for (unsigned bits = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(tie))); bits; bits &= bits - 1)
+                pick.formula[pick.taken++] = uint16_t(i + __builtin_ctz(bits));
+            continue;
+        }
         const __m256i sa = _mm256_srli_epi32(sv, 24);
         const __m256i ls = lumaEight(_mm256_min_epu8(sv, _mm256_shuffle_epi8(sv, alphaBytes)), weights);
         const __m256i sourceSide = _mm256_sub_epi32(_mm256_slli_epi32(ls, 8), ls);
@@ -187,15 +217,26 @@ __attribute__((target("sse4.1"))) int pickFour(uint8_t* b, const uint8_t* s, int
             _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), zero);
             continue;
         }
-        // Four opaque pairs at full opacity, most of a layer's pixels: the
-        // pick is a byte select, and only a tie of unequal pixels is left
-        // to the formula.
-        if (fullOpacity && _mm_testc_si128(_mm_and_si128(sv, bv), alphaMask)) {
+        // Four opaque pairs, most of a layer's pixels: the pick is a byte
+        // select, laid on the backdrop at full opacity, and only a tie of
+        // unequal pixels is left to the formula. Below it a pixel not kept
+        // shows the backdrop's own, which normal's kernel blends onto
+        // itself unchanged (K = 0, and the formula's doubles land on the
+        // whole byte): the four stays opaque for normal's opaque-source
+        // form, where kept sources beside clear pixels went through its
+        // any-source lanes.
+        if (_mm_testc_si128(_mm_and_si128(sv, bv), alphaMask)) {
             const __m128i d = lumaDifferenceFour(sv, bv, weights);
             const __m128i kept = darker ? _mm_cmpgt_epi32(zero, d) : _mm_cmpgt_epi32(d, zero);
             const __m128i tie = _mm_andnot_si128(_mm_cmpeq_epi32(sv, bv), _mm_cmpeq_epi32(d, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), _mm_blendv_epi8(bv, sv, kept));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), zero);
+            const __m128i picked = _mm_blendv_epi8(bv, sv, kept);
+            if (fullOpacity) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), picked);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), zero);
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), picked);
+                anyShown = all;
+            }
             for (unsigned bits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(tie))); bits; bits &= bits - 1)
                 formula[taken++] = uint16_t(i + __builtin_ctz(bits));
             continue;

@@ -117,6 +117,7 @@ __attribute__((target("avx2"))) int blendEight(uint8_t* b, const uint8_t* s, int
     // The low halves of the two vectors' lanes, in order.
     const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     const bool everyOpaqueShown = thresholds[255] == 65536;
+    const __m256i opaqueLimits = _mm256_set1_epi32(int(thresholds[255]));
     __m256i first = _mm256_setr_epi64x(int64_t(z), int64_t(z + dissolveColumnStep), int64_t(z + 2 * dissolveColumnStep),
                                        int64_t(z + 3 * dissolveColumnStep));
     __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(int64_t(4 * dissolveColumnStep)));
@@ -133,7 +134,13 @@ __attribute__((target("avx2"))) int blendEight(uint8_t* b, const uint8_t* s, int
         if (everyOpaqueShown && _mm256_movemask_epi8(_mm256_or_si256(clear, full)) == -1) {
             shown = full;
         } else {
-            const __m256i limits = _mm256_i32gather_epi32(reinterpret_cast<const int*>(thresholds.data()), alpha, 4);
+            // Eight opaque pixels share their threshold, which a gather read
+            // eight times: its wait held a sixth of the loop's samples at
+            // 70 %.
+            const __m256i limits =
+                _mm256_movemask_epi8(full) == -1
+                    ? opaqueLimits
+                    : _mm256_i32gather_epi32(reinterpret_cast<const int*>(thresholds.data()), alpha, 4);
             const __m256i low = _mm256_permutevar8x32_epi32(stepsOf(first), evens);
             const __m256i high = _mm256_permutevar8x32_epi32(stepsOf(second), evens);
             const __m256i steps = _mm256_and_si256(_mm256_permute2x128_si256(low, high, 0x20), lowSteps);
@@ -191,7 +198,9 @@ __attribute__((target("avx512f,avx512dq"))) int blendSixteen(uint8_t* b, const u
         if (everyOpaqueShown && __mmask16(clear | full) == 0xFFFF) {
             shown = full;
         } else {
-            const __m512i limits = _mm512_i32gather_epi32(alpha, thresholds.data(), 4);
+            // As in blendEight, sixteen opaque pixels share their threshold.
+            const __m512i limits = full == 0xFFFF ? _mm512_set1_epi32(int(thresholds[255]))
+                                                  : _mm512_i32gather_epi32(alpha, thresholds.data(), 4);
             const __m512i steps =
                 _mm512_and_si512(_mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi64_epi32(stepsOfEight(first))),
                                                     _mm512_cvtepi64_epi32(stepsOfEight(second)), 1),
@@ -210,22 +219,47 @@ __attribute__((target("avx512f,avx512dq"))) int blendSixteen(uint8_t* b, const u
 #endif
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// Four pixels at a time with SSE2, which every such processor runs: at full
-// opacity a four of opaque pixels is copied and a clear one passed, in one
-// step each, and any other goes to blendEach. Where it left off.
+// Four pixels at a time with SSE2, which every such processor runs: a four
+// of clear pixels is passed, and one of opaque pixels copied at full
+// opacity, in one step each; below it the four steps of an opaque four are
+// mixed one by one (64-bit multiplies of two lanes a vector take longer)
+// and the pixels shown put on in one masked store, where each went through
+// blendEach's choice with a table read of its own. Any other four goes to
+// blendEach (with the semi-transparent pixels shown there in branches, a
+// layer's soft edges took longer). Where it left off.
 int blendFour(uint8_t* b, const uint8_t* s, int count, uint64_t z, const Thresholds& thresholds, int from)
 {
-    if (thresholds[255] != 65536)
-        return from;
+    // The mask of each four decisions, bit p for pixel p.
+    alignas(16) static constexpr std::array<std::array<uint32_t, 4>, 16> shownMasks = [] {
+        std::array<std::array<uint32_t, 4>, 16> masks{};
+        for (std::size_t bits = 0; bits < 16; ++bits) {
+            for (std::size_t p = 0; p < 4; ++p)
+                masks[bits][p] = bits >> p & 1 ? 0xFFFFFFFFu : 0;
+        }
+        return masks;
+    }();
+    const uint32_t opaqueLimit = thresholds[255];
     const __m128i opaque = _mm_set1_epi32(255);
     int i = from;
-    for (; i + 4 <= count; i += 4) {
+    uint64_t zi = z + uint64_t(from) * dissolveColumnStep;
+    for (; i + 4 <= count; i += 4, zi += 4 * dissolveColumnStep) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
         const __m128i alpha = _mm_srli_epi32(src, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), src);
-        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF)
+        __m128i* to = reinterpret_cast<__m128i*>(b + 4 * i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+            if (opaqueLimit == 65536) {
+                _mm_storeu_si128(to, src);
+                continue;
+            }
+            const unsigned shown = unsigned(dissolveStepOf(zi) < opaqueLimit)
+                                   | unsigned(dissolveStepOf(zi + dissolveColumnStep) < opaqueLimit) << 1
+                                   | unsigned(dissolveStepOf(zi + 2 * dissolveColumnStep) < opaqueLimit) << 2
+                                   | unsigned(dissolveStepOf(zi + 3 * dissolveColumnStep) < opaqueLimit) << 3;
+            const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(shownMasks[shown].data()));
+            _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(mask, src), _mm_andnot_si128(mask, _mm_loadu_si128(to))));
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF) {
             blendEach(b, s, i + 4, z, thresholds, i);
+        }
     }
     return i;
 }
@@ -255,9 +289,18 @@ Thresholds thresholdsAt(double opacity)
     return thresholds;
 }
 
+namespace {
+
+uint64_t firstValue(int x, int y)
+{
+    return dissolveStart + uint64_t(y) * dissolveRowStep + uint64_t(x) * dissolveColumnStep;
+}
+
+} // namespace
+
 void blendRow(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thresholds& thresholds)
 {
-    const uint64_t z = dissolveStart + uint64_t(y) * dissolveRowStep + uint64_t(x) * dissolveColumnStep;
+    const uint64_t z = firstValue(x, y);
     int done = 0;
 #if defined(__GNUC__) && defined(__x86_64__)
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
@@ -266,6 +309,16 @@ void blendRow(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thres
         done +=
             blendEight(b + 4 * done, s + 4 * done, count - done, z + uint64_t(done) * dissolveColumnStep, thresholds);
     done = blendFour(b, s, count, z, thresholds, done);
+#endif
+    blendEach(b, s, count, z, thresholds, done);
+}
+
+void blendRowFourAtATime(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thresholds& thresholds)
+{
+    const uint64_t z = firstValue(x, y);
+    int done = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+    done = blendFour(b, s, count, z, thresholds, 0);
 #endif
     blendEach(b, s, count, z, thresholds, done);
 }

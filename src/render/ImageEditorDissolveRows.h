@@ -17,5 +17,9 @@ Thresholds thresholdsAt(double opacity);
 // the pixels shown put on at an effective alpha of 1 (the backdrop's bytes
 // under them do not count), the others leave it as it was.
 void blendRow(uint8_t* backdrop, const uint8_t* source, int count, int x, int y, const Thresholds& thresholds);
+// blendRow through the four-pixel groups of processors without AVX2 alone,
+// whatever this one runs.
+void blendRowFourAtATime(uint8_t* backdrop, const uint8_t* source, int count, int x, int y,
+                         const Thresholds& thresholds);
 
 } // namespace nilt::ImageEditorDissolveRows

@@ -196,30 +196,42 @@ TEST(NormalBlendKernel, BufferFailuresAndTheUntouchedBackdrop)
                                                                                    8));
 }
 
+// The forms of the weights the four-pixel kernel takes: all it has, or
+// without its float forms (the whole numbers), or without its narrow one.
+enum class FourForms { all, noFloats, noNarrow };
+
 // Runs the separable modes' four-pixel kernel alone at `opacity` (exact
-// weights below full opacity, the whole ones at it) and compares what it
-// blended with the reference: how many pixels that was, none for a mode it
-// does not take.
+// weights below full opacity, the whole ones at it), or the eight-pixel one
+// with the weights' rounded form where `eight` (none at full opacity), and
+// compares what it blended with the reference: how many pixels that was,
+// none for a mode it does not take.
 int expectFourAtATimeMatches(M mode, double opacity, const std::vector<Pixel>& backdrop,
-                             const std::vector<Pixel>& source)
+                             const std::vector<Pixel>& source, FourForms forms = FourForms::all, bool eight = false)
 {
-    const ImageEditorOpacityWeights weights =
+    ImageEditorOpacityWeights weights =
         opacity == 1 ? ImageEditorOpacityWeights::wholeAtFullOpacity() : ImageEditorOpacityWeights::of(opacity);
     if (!(opacity == 1 ? weights.wholeOnly : weights.exact)) {
         ADD_FAILURE() << "no exact weights at " << opacity;
         return 0;
     }
+    if (forms == FourForms::noFloats)
+        weights.unfused = false;
+    if (forms == FourForms::noNarrow)
+        weights.narrow = false;
     std::vector<Pixel> out = backdrop;
-    const int done = blendModeFourAtATime(mode, reinterpret_cast<uint8_t*>(out.data()),
-                                          reinterpret_cast<const uint8_t*>(source.data()), int(out.size()), weights);
+    auto* b = reinterpret_cast<uint8_t*>(out.data());
+    const auto* s = reinterpret_cast<const uint8_t*>(source.data());
+    const int done = eight ? blendModeEightAtATime(mode, b, s, int(out.size()), weights)
+                           : blendModeFourAtATime(mode, b, s, int(out.size()), weights);
     int failures = 0;
     for (int i = 0; i < done && failures < 5; ++i) {
         const Pixel want = reference::composite(mode, backdrop[std::size_t(i)], source[std::size_t(i)], opacity, i, 0);
         if (out[std::size_t(i)] != want) {
             ++failures;
-            ADD_FAILURE() << toString(mode).toStdString() << " four at a time at " << opacity << " backdrop "
-                          << describe(backdrop[std::size_t(i)]) << " source " << describe(source[std::size_t(i)])
-                          << " expected " << describe(want) << " got " << describe(out[std::size_t(i)]);
+            ADD_FAILURE() << toString(mode).toStdString() << (eight ? " eight" : " four") << " at a time at " << opacity
+                          << " (forms " << int(forms) << ") backdrop " << describe(backdrop[std::size_t(i)])
+                          << " source " << describe(source[std::size_t(i)]) << " expected " << describe(want) << " got "
+                          << describe(out[std::size_t(i)]);
         }
     }
     return done;
@@ -327,16 +339,36 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
 {
     auto [backdrop, source] = everyOpaquePair();
     // The four-pixel kernel of processors without AVX2 too, whose opaque
-    // pairs at full opacity take byte operations of their own.
+    // pairs at full opacity take byte operations of their own, and below it
+    // their K from the two bytes alone, its offset in each form of the
+    // weights: the float form's bits, truncated or rounded, the whole
+    // numbers, and normal's narrow form where the result is a byte.
     const bool four = __builtin_cpu_supports("sse4.1");
     for (const M mode : allCases<M>()) {
         for (const double opacity : {1.0, 0.6}) {
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
             expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
-            if (four)
-                expectFourAtATimeMatches(mode, opacity, backdrop, source);
+        }
+        if (!four)
+            continue;
+        for (const double opacity : {1.0, 0.6, 0.7, truncatedByte, roundedByte, faint}) {
+            for (const FourForms forms : {FourForms::all, FourForms::noFloats, FourForms::noNarrow})
+                expectFourAtATimeMatches(mode, opacity, backdrop, source, forms);
         }
     }
+    // And the eight-pixel kernel of processors with AVX2 and FMA, its
+    // opaque pairs' K formed as the four-pixel one's, with and without the
+    // narrow form.
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+        return;
+    int eightsTaken = 0;
+    for (const M mode : allCases<M>()) {
+        for (const double opacity : {0.6, 0.7, truncatedByte, roundedByte}) {
+            for (const FourForms forms : {FourForms::all, FourForms::noNarrow})
+                eightsTaken += expectFourAtATimeMatches(mode, opacity, backdrop, source, forms, true) > 0;
+        }
+    }
+    EXPECT_EQ(eightsTaken, 14 * 4 * 2);
 #if defined(__GNUC__) && defined(__x86_64__)
     // The modes that divide at full opacity and from the opaque table below
     // it through the eight-pixel kernel, which an AVX-512 processor's rows

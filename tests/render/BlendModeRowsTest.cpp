@@ -102,22 +102,26 @@ TEST(BlendRows, DarkerAndLighterColourMatchFormulaOnEveryPairAndOnTies)
         if (lanes == Lanes::sse41 && !__builtin_cpu_supports("sse4.1"))
             continue;
         for (const M mode : {M::darkerColor, M::lighterColor}) {
-            for (const double opacity : {1.0, 0.7}) {
+            // Below full opacity normal's kernel blends what the pick keeps
+            // with the weights and, as for a small layer, without them.
+            for (const auto& [opacity, withWeights] :
+                 {std::pair(1.0, false), std::pair(0.7, true), std::pair(0.7, false)}) {
                 formulaMode = mode;
                 formulaOpacity = opacity;
                 const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
                 const ImageEditorColourPickRows::Row row{mode == M::darkerColor, opacity,
-                                                         opacity < 1 ? &weights : nullptr, formula, lanes};
+                                                         withWeights ? &weights : nullptr, formula, lanes};
                 expectRowMatches(
                     backdrop, source,
                     [&](uint8_t* b, const uint8_t* s, int n, int) {
                         ImageEditorColourPickRows::blendRow(b, s, n, row);
                     },
                     [&](Pixel b, Pixel s, int) { return reference::composite(mode, b, s, opacity); },
-                    QStringLiteral("%1 at %2, %3 lanes")
+                    QStringLiteral("%1 at %2%4, %3 lanes")
                         .arg(toString(mode))
                         .arg(opacity)
                         .arg(lanes == Lanes::sse41 ? "SSE4.1" : "no")
+                        .arg(withWeights ? " with the weights" : "")
                         .toStdString());
             }
         }
@@ -278,17 +282,26 @@ TEST(BlendRows, DissolveMatchesFormulaAtEveryPlaceAndCut)
         }
     }
     const int places[][2] = {{0, 0}, {1, 0}, {0, 1}, {13, 7}, {4093, 4095}, {-37, -2}, {1 << 20, 123457}};
+    // The rows as the processor runs them, onto any backdrop and onto a
+    // valid one, and the four-pixel groups of processors without AVX2 alone.
+    enum class Way { rows, rowsOntoValid, fourAtATime };
     for (const double opacity : {1.0, 0.7, faint}) {
         const ImageEditorBlendRows rows(M::dissolve, opacity, 1);
+        const ImageEditorDissolveRows::Thresholds thresholds = ImageEditorDissolveRows::thresholdsAt(opacity);
         for (const auto& [x, y] : places) {
             for (const int piece : {int(source.size()), 1, 7, 8, 29}) {
-                for (const bool valid : {false, true}) {
+                for (const Way way : {Way::rows, Way::rowsOntoValid, Way::fourAtATime}) {
                     std::vector<Pixel> out = backdrop;
                     for (int start = 0; start < int(out.size()); start += piece) {
                         const int n = std::min<int>(piece, int(out.size()) - start);
                         uint8_t* b = reinterpret_cast<uint8_t*>(out.data() + start);
                         const uint8_t* s = reinterpret_cast<const uint8_t*>(source.data() + start);
-                        valid ? rows.blendRowOntoValid(b, s, n, x + start, y) : rows.blendRow(b, s, n, x + start, y);
+                        if (way == Way::fourAtATime)
+                            ImageEditorDissolveRows::blendRowFourAtATime(b, s, n, x + start, y, thresholds);
+                        else if (way == Way::rowsOntoValid)
+                            rows.blendRowOntoValid(b, s, n, x + start, y);
+                        else
+                            rows.blendRow(b, s, n, x + start, y);
                     }
                     int failures = 0;
                     for (std::size_t i = 0; i < out.size() && failures < 3; ++i) {
@@ -296,10 +309,10 @@ TEST(BlendRows, DissolveMatchesFormulaAtEveryPlaceAndCut)
                             reference::composite(M::dissolve, backdrop[i], source[i], opacity, x + int(i), y);
                         if (out[i] != want) {
                             ++failures;
-                            ADD_FAILURE()
-                                << "dissolve at " << opacity << " from (" << x << ", " << y << ") in pieces of "
-                                << piece << ", pixel " << i << " backdrop " << describe(backdrop[i]) << " source "
-                                << describe(source[i]) << " expected " << describe(want) << " got " << describe(out[i]);
+                            ADD_FAILURE() << "dissolve at " << opacity << " from (" << x << ", " << y
+                                          << ") in pieces of " << piece << " (way " << int(way) << "), pixel " << i
+                                          << " backdrop " << describe(backdrop[i]) << " source " << describe(source[i])
+                                          << " expected " << describe(want) << " got " << describe(out[i]);
                         }
                     }
                 }
