@@ -219,7 +219,8 @@ std::vector<uint8_t> wide(const ImageEditorBlendRows& rows, M mode, double opaci
         uint8_t* b = result.data() + 4 * start;
         const uint8_t* s = pair.source.data() + 4 * start;
         const int length = std::min(rowLength, count - start);
-        const int done = ImageEditorHslBlendKernel::blendLeadingPixels(mode, b, s, length, opacity, lanes);
+        const int done =
+            ImageEditorHslBlendKernel::blendLeadingPixels(mode, b, s, length, opacity, rows.modeWeights(), lanes);
         rows.blendRow(b + 4 * done, s + 4 * done, length - done, start + done, 0);
     }
     return result;
@@ -233,7 +234,7 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     uint8_t probe[32] = {};
     const uint8_t opaque[32] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255,
                                 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    if (ImageEditorHslBlendKernel::blendLeadingPixels(M::hue, probe, opaque, 8, 1, lanes) == 0)
+    if (ImageEditorHslBlendKernel::blendLeadingPixels(M::hue, probe, opaque, 8, 1, nullptr, lanes) == 0)
         GTEST_SKIP() << "this processor lacks these lanes";
 
     struct Table {
