@@ -433,6 +433,7 @@ template <int bits>
 
 #include "render/ImageEditorHslFloatGroup.inc"
 #include "render/ImageEditorHslOpaqueWords.inc"
+#include "render/ImageEditorHslMixedPairs.inc"
 #include "render/ImageEditorHslHueWeighted.inc"
 
 } // namespace sse41
@@ -616,7 +617,7 @@ int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
             return sse41::blendRunInWords<Mode, true>(backdrop, source, count, doubles);
         if (Mode == M::hue && weights && weights->exact && weights->narrow && weights->opacity == opacity)
             return sse41::blendWeightedHueRun(backdrop, source, count, opacity, *weights, doubles);
-        return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
+        return sse41::blendMixedRun<Mode>(backdrop, source, count, opacity, doubles);
     });
 #else
     (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles, (void)weights;
