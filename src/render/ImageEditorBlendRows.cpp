@@ -511,7 +511,7 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     const uint8_t* table = rows.opaqueTable();
     const bool full = opacity >= 1;
     if constexpr (Mode == M::hue || Mode == M::saturation || Mode == M::color || Mode == M::luminosity) {
-        const int done = ImageEditorHslBlendKernel::blendLeadingPixels(Mode, b, s, count, opacity);
+        const int done = ImageEditorHslBlendKernel::blendLeadingPixels(Mode, b, s, count, opacity, rows.modeWeights());
         b += 4 * done;
         s += 4 * done;
         count -= done;
@@ -761,8 +761,9 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
         }
 #if defined(NILT_BLEND_ROWS_AVX2)
         // Colour dodge, colour burn, vivid light and divide take the weights
-        // only.
-        if constexpr (hasWideProduct(Mode) || ImageEditorDodgeBurnKernel::takes(Mode) || Mode == M::divide) {
+        // only; hue their narrow form on SSE4.1.
+        if constexpr (hasWideProduct(Mode) || ImageEditorDodgeBurnKernel::takes(Mode) || Mode == M::divide
+                      || Mode == M::hue) {
             if constexpr (hasWideProduct(Mode))
                 m_halvesInDoubles = opacity < 1 && processorHasAvx2() && halvesDecidedInDoubles(opacity);
             // The weights are normal's, kept with them.

@@ -66,10 +66,10 @@ public:
     // For normal, darker colour and lighter colour below full opacity on a
     // large call: normal's kernel's weights.
     const ImageEditorOpacityWeights* opacityWeights() const { return m_weights.get(); }
-    // For the separable modes' kernels below full opacity on a large call:
-    // on a processor with AVX2 and FMA, the weights whose two multiply-adds
-    // give every offset exactly, where the opacity has them; on any other
-    // with SSE4.1, exact whole-number weights.
+    // For the separable modes' kernels and hue's below full opacity on a
+    // large call: on a processor with AVX2 and FMA, the weights whose two
+    // multiply-adds give every offset exactly, where the opacity has them; on
+    // any other with SSE4.1, exact whole-number weights.
     const ImageEditorOpacityWeights* modeWeights() const { return m_modeWeights.get(); }
     // For dissolve: the steps of its pattern that show each source alpha.
     const ImageEditorDissolveRows::Thresholds& dissolveThresholds() const { return *m_dissolveThresholds; }

@@ -154,29 +154,31 @@ using namespace DoubleLanes::sse41;
 // Four pixels at a time, in floats where the backdrop is opaque, else the
 // doubles.
 template <ImageEditorBlendMode Mode>
-int blendFours(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+int blendFours(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+               const ImageEditorOpacityWeights* weights)
 {
     int i = 0;
     while (i + 4 <= count) {
         i += ImageEditorHslFloatBlend::blendFours(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity,
-                                                  blendFour<Mode>);
+                                                  blendFour<Mode>, weights);
         if (i + 4 <= count)
             i += blendFour<Mode>(backdrop + 4 * i, source + 4 * i, 4, opacity);
     }
     return i;
 }
 
-int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                       const ImageEditorOpacityWeights* weights)
 {
     switch (mode) {
     case M::hue:
-        return blendFours<M::hue>(backdrop, source, count, opacity);
+        return blendFours<M::hue>(backdrop, source, count, opacity, weights);
     case M::saturation:
-        return blendFours<M::saturation>(backdrop, source, count, opacity);
+        return blendFours<M::saturation>(backdrop, source, count, opacity, weights);
     case M::color:
-        return blendFours<M::color>(backdrop, source, count, opacity);
+        return blendFours<M::color>(backdrop, source, count, opacity, weights);
     case M::luminosity:
-        return blendFours<M::luminosity>(backdrop, source, count, opacity);
+        return blendFours<M::luminosity>(backdrop, source, count, opacity, weights);
     default:
         return blendLeadingFours(mode, backdrop, source, count, opacity);
     }
@@ -441,7 +443,7 @@ bool hasAvx2()
 #endif
 
 int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                       Lanes lanes)
+                       const ImageEditorOpacityWeights* weights, Lanes lanes)
 {
 #if defined(NILT_HAVE_HSL_LANES)
     const bool any = lanes == Lanes::best;
@@ -462,7 +464,7 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
     if ((any || lanes == Lanes::four) && hasAvx2())
         return avx2::blendLeadingPixels(mode, backdrop, source, count, opacity);
     if ((any || lanes == Lanes::sse41) && processorHasSse41())
-        return sse41::blendLeadingPixels(mode, backdrop, source, count, opacity);
+        return sse41::blendLeadingPixels(mode, backdrop, source, count, opacity, weights);
     return 0;
 #else
     (void)mode;
@@ -470,6 +472,7 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
     (void)source;
     (void)count;
     (void)opacity;
+    (void)weights;
     (void)lanes;
     return 0;
 #endif

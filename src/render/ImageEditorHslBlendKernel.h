@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace nilt {
+struct ImageEditorOpacityWeights;
+}
+
 namespace nilt::ImageEditorHslBlendKernel {
 
 // The vector units the kernel can use.
@@ -23,8 +27,10 @@ enum class Lanes {
 // Composites the leading whole groups of source pixels over the backdrop in
 // place and returns how many pixels it did: 0 for other modes or where the
 // processor lacks the lanes, the rest being the caller's. `opacity` is
-// already clamped to (0, 1].
+// already clamped to (0, 1]; `weights`, normal's exact weights at it where
+// the caller has them (hue below full opacity takes their narrow form with
+// SSE4.1).
 int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                       Lanes lanes = Lanes::best);
+                       const ImageEditorOpacityWeights* weights = nullptr, Lanes lanes = Lanes::best);
 
 } // namespace nilt::ImageEditorHslBlendKernel

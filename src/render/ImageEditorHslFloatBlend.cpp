@@ -1,6 +1,7 @@
 #include "render/ImageEditorHslFloatBlend.h"
 
 #include "render/ImageEditorBlendLeftovers.h"
+#include "render/ImageEditorOpacityWeights.h"
 
 #include <cstring>
 
@@ -432,6 +433,8 @@ template <int bits>
 
 #include "render/ImageEditorHslFloatGroup.inc"
 #include "render/ImageEditorHslOpaqueWords.inc"
+#include "render/ImageEditorHslMixedPairs.inc"
+#include "render/ImageEditorHslHueWeighted.inc"
 
 } // namespace sse41
 #if defined(__clang__)
@@ -606,17 +609,18 @@ int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sou
 }
 
 int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-               Doubles doubles)
+               Doubles doubles, const ImageEditorOpacityWeights* weights)
 {
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
         if constexpr (full)
             return sse41::blendRunInWords<Mode, true>(backdrop, source, count, doubles);
-        else
-            return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
+        if (Mode == M::hue && weights && weights->exact && weights->narrow && weights->opacity == opacity)
+            return sse41::blendWeightedHueRun(backdrop, source, count, opacity, *weights, doubles);
+        return sse41::blendMixedRun<Mode>(backdrop, source, count, opacity, doubles);
     });
 #else
-    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles;
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles, (void)weights;
     return 0;
 #endif
 }

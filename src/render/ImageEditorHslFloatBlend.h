@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace nilt {
+struct ImageEditorOpacityWeights;
+}
+
 // The float forms of the hue, saturation, color and luminosity modes, over
 // opaque backdrops only: ImageEditorHslBlendKernel's helpers, which check
 // the processor before calling and blend in the formula's doubles whatever
@@ -29,8 +33,10 @@ int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* s
 int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
                 Doubles doubles);
 
-// Four pixels on SSE4.1.
+// Four pixels on SSE4.1; hue's opaque pairs below full opacity sixteen at
+// a time where `weights` (normal's at `opacity`, or none) have the narrow
+// form.
 int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-               Doubles doubles);
+               Doubles doubles, const ImageEditorOpacityWeights* weights);
 
 } // namespace nilt::ImageEditorHslFloatBlend

@@ -209,8 +209,10 @@ std::vector<uint8_t> perPixel(const ImageEditorBlendRows& rows, const Pair& pair
 }
 
 // The kernel on rows of an odd length, so groups start anywhere and each row
-// ends with pixels it leaves to the per-pixel loop.
-std::vector<uint8_t> wide(const ImageEditorBlendRows& rows, M mode, double opacity, Lanes lanes, const Pair& pair)
+// ends with pixels it leaves to the per-pixel loop; with normal's weights
+// where `weighted` (hue below full opacity takes another form without).
+std::vector<uint8_t> wide(const ImageEditorBlendRows& rows, M mode, double opacity, Lanes lanes, const Pair& pair,
+                          bool weighted)
 {
     std::vector<uint8_t> result = pair.backdrop;
     const int count = int(result.size() / 4);
@@ -219,7 +221,8 @@ std::vector<uint8_t> wide(const ImageEditorBlendRows& rows, M mode, double opaci
         uint8_t* b = result.data() + 4 * start;
         const uint8_t* s = pair.source.data() + 4 * start;
         const int length = std::min(rowLength, count - start);
-        const int done = ImageEditorHslBlendKernel::blendLeadingPixels(mode, b, s, length, opacity, lanes);
+        const int done = ImageEditorHslBlendKernel::blendLeadingPixels(mode, b, s, length, opacity,
+                                                                       weighted ? rows.modeWeights() : nullptr, lanes);
         rows.blendRow(b + 4 * done, s + 4 * done, length - done, start + done, 0);
     }
     return result;
@@ -233,7 +236,7 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     uint8_t probe[32] = {};
     const uint8_t opaque[32] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255,
                                 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    if (ImageEditorHslBlendKernel::blendLeadingPixels(M::hue, probe, opaque, 8, 1, lanes) == 0)
+    if (ImageEditorHslBlendKernel::blendLeadingPixels(M::hue, probe, opaque, 8, 1, nullptr, lanes) == 0)
         GTEST_SKIP() << "this processor lacks these lanes";
 
     struct Table {
@@ -241,26 +244,34 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
         Pair pair;
         std::vector<double> opacities;
         std::vector<M> modes = {M::hue, M::saturation, M::color, M::luminosity};
+        bool weighted = true;
     };
     std::vector<Table> tables;
     tables.push_back({"every alpha pair", hslBlendLanesEveryAlphaPair(), {1.0, 0.5, 0.37, 1 / 255.0}});
     tables.push_back({"opaque runs", opaqueRuns(), {1.0, 0.5, 0.37, 1 / 255.0}});
     tables.push_back({"random opaque pairs", overOpaqueBackdrops(true), {1.0, 0.7}});
+    tables.push_back({"opaque extremes without normal's weights", opaqueExtremes(), {0.7}, {M::hue}, false});
     tables.push_back({"random sources over opaque backdrops", overOpaqueBackdrops(false), {1.0, 0.7}});
     tables.push_back({"opaque extremes", opaqueExtremes(), {1.0, 0.7}});
     tables.push_back({"clear runs over opaque backdrops", clearRunsOverOpaque(), {1.0, 0.7}});
     for (const M mode : {M::hue, M::saturation, M::color, M::luminosity}) {
         tables.push_back({"opaque near halves", nearHalves(mode, 1, true), {1.0}, {mode}});
         tables.push_back({"opaque near halves at 70 %", nearHalves(mode, 0.7, true), {0.7}, {mode}});
+        if (mode == M::hue)
+            tables.push_back({"opaque near halves at 70 % without normal's weights",
+                              nearHalves(mode, 0.7, true),
+                              {0.7},
+                              {mode},
+                              false});
         tables.push_back({"near halves over opaque backdrops", nearHalves(mode, 1, false), {1.0}, {mode}});
     }
-    for (const auto& [name, pair, opacities, modes] : tables) {
+    for (const auto& [name, pair, opacities, modes, weighted] : tables) {
         for (const M mode : modes) {
             for (const double opacity : opacities) {
                 SCOPED_TRACE(testing::Message() << name << ", mode " << int(mode) << ", opacity " << opacity);
                 const ImageEditorBlendRows rows(mode, opacity, qint64(pair.source.size() / 4));
                 const std::vector<uint8_t> expected = perPixel(rows, pair);
-                const std::vector<uint8_t> actual = wide(rows, mode, opacity, lanes, pair);
+                const std::vector<uint8_t> actual = wide(rows, mode, opacity, lanes, pair, weighted);
                 int mismatches = 0;
                 for (size_t i = 0; i < expected.size() / 4 && mismatches < 5; ++i) {
                     if (std::memcmp(expected.data() + 4 * i, actual.data() + 4 * i, 4) != 0) {
