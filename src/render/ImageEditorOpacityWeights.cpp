@@ -2,6 +2,7 @@
 
 #include "pixels/PixelMath.h"
 #include "platform/ProcessorFeatures.h"
+#include "render/ImageEditorNarrowOpaqueOver.h"
 #include "render/ImageEditorOpacityWeightsSixteen.h"
 #include "render/ImageEditorWholeWeightsFour.h"
 
@@ -258,24 +259,7 @@ blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base, const uint8_t* sour
         const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
         const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
         if constexpr (Narrow) {
-            // x × 128 = (d + 256) × 128 is the mean, rounded up, of s × 256
-            // and (255 − b') × 256 + 255 (the even channels, in the low byte
-            // of their lane), or of s × 256 + 255 and (255 − b') × 256 (the
-            // odd ones): the sum plus 1 is (d + 256) × 256, even, so the
-            // mean is exact, in three operations a channel where the
-            // difference, its shift and its top bit took five. Bits 7 to 14
-            // of each sum are what the byte adds to b', modulo 256: those of
-            // the even channels moved to the low byte of their lane, those
-            // of the odd ones to the high byte, and added to b' bytewise.
-            const auto offsets = [&](__m256i s256, __m256i b256) __attribute__((always_inline, target("avx2")))
-            {
-                return _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_avg_epu16(s256, b256), narrowMultiplier), narrowBias);
-            };
-            const __m256i even = offsets(_mm256_slli_epi16(src, 8),
-                                         _mm256_xor_si256(_mm256_slli_epi16(bClamped, 8), _mm256_set1_epi32(-1)));
-            const __m256i odd = offsets(_mm256_or_si256(src, lowBytes), _mm256_andnot_si256(bClamped, oddBytes));
-            return _mm256_add_epi8(bClamped,
-                                   _mm256_blendv_epi8(_mm256_srli_epi16(even, 7), _mm256_slli_epi16(odd, 1), oddBytes));
+            return ImageEditorNarrowOpaqueOver::narrowOverEight(src, bClamped, narrowMultiplier, narrowBias);
         } else {
             const __m256i even =
                 _mm256_add_epi16(bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven),
@@ -477,16 +461,7 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
         const __m128i bEven = _mm_and_si128(bClamped, lowBytes);
         const __m128i bOdd = _mm_srli_epi16(bClamped, 8);
         if constexpr (Narrow) {
-            // x × 128 as the eight-pixel kernel's: the exact mean of s × 256
-            // and (255 − b') × 256, one of them plus 255.
-            const auto offsets = [&](__m128i s256, __m128i b256) __attribute__((always_inline, target("sse4.1")))
-            {
-                return _mm_add_epi16(_mm_mulhi_epu16(_mm_avg_epu16(s256, b256), narrowMultiplier), narrowBias);
-            };
-            const __m128i even =
-                offsets(_mm_slli_epi16(src, 8), _mm_xor_si128(_mm_slli_epi16(bClamped, 8), _mm_set1_epi32(-1)));
-            const __m128i odd = offsets(_mm_or_si128(src, lowBytes), _mm_andnot_si128(bClamped, oddBytes));
-            return _mm_add_epi8(bClamped, _mm_blendv_epi8(_mm_srli_epi16(even, 7), _mm_slli_epi16(odd, 1), oddBytes));
+            return ImageEditorNarrowOpaqueOver::narrowOver(src, bClamped, narrowMultiplier, narrowBias);
         } else {
             const __m128i even =
                 _mm_add_epi16(bEven, opaqueOffsetsFour(_mm_sub_epi16(_mm_and_si128(src, lowBytes), bEven),

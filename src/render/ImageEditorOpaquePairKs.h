@@ -6,6 +6,7 @@
 #include "document/styles/ImageEditorBlendMode.h"
 #include "render/ImageEditorOpaqueBlendBytes.h"
 #include "render/ImageEditorOpaqueProductBytes.h"
+#include "render/ImageEditorNarrowOpaqueOver.h"
 #include "render/ImageEditorOpacityWeights.h"
 
 #include <immintrin.h>
@@ -94,24 +95,6 @@ __attribute__((target("sse4.1"), always_inline)) inline void opaqueKs(__m128i b,
     }
 }
 
-// Normal's narrow form of an opaque source (see ImageEditorOpacityWeights:
-// x × 128 as the exact mean of s × 256 and (255 − b) × 256, one of them
-// plus 255) for an opaque R over b, the sixteen bytes of four pixels: K =
-// 255 (R − b) is normal's K of such a source, so its offset is normal's.
-__attribute__((target("sse4.1"), always_inline)) inline __m128i narrowOver(__m128i r, __m128i b, __m128i multiplier,
-                                                                           __m128i bias)
-{
-    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-    const __m128i oddBytes = _mm_set1_epi16(short(0xFF00));
-    const auto offsets = [&](__m128i r256, __m128i b256) __attribute__((always_inline, target("sse4.1")))
-    {
-        return _mm_add_epi16(_mm_mulhi_epu16(_mm_avg_epu16(r256, b256), multiplier), bias);
-    };
-    const __m128i even = offsets(_mm_slli_epi16(r, 8), _mm_xor_si128(_mm_slli_epi16(b, 8), _mm_set1_epi32(-1)));
-    const __m128i odd = offsets(_mm_or_si128(r, lowBytes), _mm_andnot_si128(b, oddBytes));
-    return _mm_add_epi8(b, _mm_blendv_epi8(_mm_srli_epi16(even, 7), _mm_slli_epi16(odd, 1), oddBytes));
-}
-
 // opaqueKs of eight opaque pairs, as the eight-pixel kernels lay their
 // lanes: lane j of k[2h + q] is channel j % 4 of pixel 2h + q + 4 × (j / 4).
 template <ImageEditorBlendMode Mode>
@@ -162,22 +145,6 @@ __attribute__((target("avx2"), always_inline)) inline void opaqueKsEight(__m256i
     }
 }
 
-// narrowOver of eight pixels.
-__attribute__((target("avx2"), always_inline)) inline __m256i narrowOverEight(__m256i r, __m256i b, __m256i multiplier,
-                                                                              __m256i bias)
-{
-    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
-    const __m256i oddBytes = _mm256_set1_epi16(short(0xFF00));
-    const auto offsets = [&](__m256i r256, __m256i b256) __attribute__((always_inline, target("avx2")))
-    {
-        return _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_avg_epu16(r256, b256), multiplier), bias);
-    };
-    const __m256i even =
-        offsets(_mm256_slli_epi16(r, 8), _mm256_xor_si256(_mm256_slli_epi16(b, 8), _mm256_set1_epi32(-1)));
-    const __m256i odd = offsets(_mm256_or_si256(r, lowBytes), _mm256_andnot_si256(b, oddBytes));
-    return _mm256_add_epi8(b, _mm256_blendv_epi8(_mm256_srli_epi16(even, 7), _mm256_slli_epi16(odd, 1), oddBytes));
-}
-
 // Four opaque pairs blended below full opacity with `weights` (exact
 // ones), `offsets` the kernel's form of them: a K's offset plus 0, 256 or
 // 768 in 32-bit lanes, whose low byte is the offset's, so each byte is b
@@ -190,8 +157,8 @@ overFour(__m128i dst, __m128i src, const Offsets& offsets, const ImageEditorOpac
     if constexpr (byteResult(Mode)) {
         const __m128i r = ImageEditorOpaqueBlendBytes::opaqueBytes<Mode>(dst, src);
         if (weights.narrow)
-            return narrowOver(r, dst, _mm_set1_epi16(short(weights.narrowMultiplier)),
-                              _mm_set1_epi16(short(weights.narrowBias)));
+            return ImageEditorNarrowOpaqueOver::narrowOver(r, dst, _mm_set1_epi16(short(weights.narrowMultiplier)),
+                                                           _mm_set1_epi16(short(weights.narrowBias)));
         opaqueKs<Mode>(dst, r, k);
     } else {
         opaqueKs<Mode>(dst, src, k);
@@ -211,8 +178,9 @@ overEight(__m256i dst, __m256i src, const Offsets& offsets, const ImageEditorOpa
     if constexpr (byteResult(Mode)) {
         const __m256i r = ImageEditorOpaqueBlendBytes::opaqueBytesEight<Mode>(dst, src);
         if (weights.narrow)
-            return narrowOverEight(r, dst, _mm256_set1_epi16(short(weights.narrowMultiplier)),
-                                   _mm256_set1_epi16(short(weights.narrowBias)));
+            return ImageEditorNarrowOpaqueOver::narrowOverEight(r, dst,
+                                                                _mm256_set1_epi16(short(weights.narrowMultiplier)),
+                                                                _mm256_set1_epi16(short(weights.narrowBias)));
         opaqueKsEight<Mode>(dst, r, k);
     } else {
         opaqueKsEight<Mode>(dst, src, k);
