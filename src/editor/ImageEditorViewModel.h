@@ -210,6 +210,10 @@ public:
     // a step costs the tiles its edit changed.
     std::vector<ImageEditorRetainedDocument> undoStack;
     std::vector<ImageEditorRetainedDocument> redoStack;
+    // While an undo's bitmaps are made on a worker: the newest step, which
+    // it takes back as it lands, and which its work's retry for memory must
+    // not let go.
+    bool undoUnderWayOnAWorker = false;
     std::optional<std::map<QUuid, bool>> optionClickLayerIsolationSnapshot;
     std::optional<QUuid> optionClickLayerIsolationTargetID;
     ImageEditorUndoTransactionState undoTransactionState;

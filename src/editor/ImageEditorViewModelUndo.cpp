@@ -168,10 +168,22 @@ bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
     const QString status =
         L10n::string(direction == Direction::undo ? QStringLiteral("imageEditor.status.undoRunning")
                                                   : QStringLiteral("imageEditor.status.redoRunning"));
-    return restoreOnAWorker(viewModel, target, status,
-                            [direction](ImageEditorViewModel& landing, ImageEditorRetainedBitmapsAhead* madeAhead) {
-                                stepStacks(landing, direction, madeAhead);
-                            });
+    if (!restoreOnAWorker(viewModel, target, status,
+                          [direction](ImageEditorViewModel& landing, ImageEditorRetainedBitmapsAhead* madeAhead) {
+                              stepStacks(landing, direction, madeAhead);
+                          }))
+        return false;
+    // Refused memory on its worker, the work runs again once the history's
+    // oldest steps have gone: in a history of one step that was the step
+    // itself, and the undo landed with nothing to take back.
+    if (direction == Direction::undo) {
+        viewModel.undoUnderWayOnAWorker = true;
+        ImageEditorBackgroundWork::whenLanded(viewModel, [&viewModel](ImageEditorBackgroundWork::Outcome outcome) {
+            if (outcome != ImageEditorBackgroundWork::Outcome::gone)
+                viewModel.undoUnderWayOnAWorker = false;
+        });
+    }
+    return true;
 }
 
 // Whether the step was made on a worker; `hold`, when given, lives until it
@@ -689,6 +701,7 @@ void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
 
 std::size_t ImageEditorViewModel::letGoOfOldestStepsToMakeRoom(std::size_t keepingNewest)
 {
+    keepingNewest = std::max<std::size_t>(keepingNewest, undoUnderWayOnAWorker ? 1 : 0);
     if (undoStack.size() <= keepingNewest || liveEditIsOpen(*this))
         return 0;
     const std::size_t count = std::min((undoStack.size() + 1) / 2, undoStack.size() - keepingNewest);

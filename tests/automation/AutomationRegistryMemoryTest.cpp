@@ -377,6 +377,45 @@ TEST(AutomationRegistryMemory, WorkShortOfMemoryOnItsWorkerAnswersWhatTheWindowS
     registry.setActiveViewModel(nullptr);
 }
 
+// An undo made on a worker and refused memory there keeps the step it takes
+// back: the work's retry let the oldest half of the steps go, which in a
+// history of one step was the step itself, and the undo was lost with
+// nothing undone.
+TEST(AutomationRegistryMemory, AnUndoRefusedOnItsWorkerKeepsTheStepItTakesBack)
+{
+    auto viewModel = test::makeViewModel(QSizeF(2100, 2100));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(viewModel.get());
+    const auto call = [&](const QString& name, NiltJSONObject arguments) {
+        std::optional<NiltAutomationWireResponse> answer;
+        registry.handle({.token = u"t"_s, .operation = u"call"_s, .name = name, .arguments = std::move(arguments)},
+                        [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+        EXPECT_TRUE(
+            test::waitUntil([&] { return answer.has_value() && !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+        return answer.value_or(NiltAutomationWireResponse::failure(u"unanswered"_s));
+    };
+    const auto layerPixels = [&] { return viewModel->document.get().layers.back().image.bitmap.copy(); };
+    const QImage unpainted = layerPixels();
+    const NiltJSONArray points{NiltJSONObject{{u"x"_s, 4.0}, {u"y"_s, 4.0}},
+                               NiltJSONObject{{u"x"_s, 2090.0}, {u"y"_s, 2090.0}}};
+    ASSERT_TRUE(call(u"nilt.paint.stroke"_s, {{u"points"_s, points}, {u"size"_s, 300.0}}).ok);
+    const QImage painted = layerPixels();
+    ASSERT_EQ(viewModel->undoStack.size(), 1u);
+
+    workerMemoryArmed = true;
+    const NiltAutomationWireResponse refused = call(u"nilt.history.undo"_s, {});
+    workerMemoryArmed = false;
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(layerPixels(), painted);
+    EXPECT_EQ(viewModel->undoStack.size(), 1u);
+    EXPECT_EQ(viewModel->documentLevel.historyStepsLetGoForMemory.get(), 0);
+    // With room, the step is still there to take back.
+    EXPECT_TRUE(call(u"nilt.history.undo"_s, {}).ok);
+    EXPECT_EQ(layerPixels(), unpainted);
+    registry.setActiveViewModel(nullptr);
+}
+
 // A paint or filter edit short of memory for its layer's pixels changes
 // nothing and says so in its own words in the status line, as the window
 // shows it; a script's call of it answers that as its error, on a window
