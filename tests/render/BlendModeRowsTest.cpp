@@ -249,13 +249,13 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
 }
 
 // Soft light at full opacity over every opaque backdrop byte under every
-// alpha and every source byte on the darker side (2s ≤ As) in all three
+// alpha and every source byte: on the darker side (2s ≤ As) in all three
 // channels at once, where the float forms take their byte from a whole
-// number's quotient and never check how far it lies from a half; a clear
-// source among them every few pixels, which keeps its backdrop in such a
-// group. The table and the doubles are no help here: a byte of the floats'
-// own that rounds otherwise shows.
-TEST(BlendRows, SoftLightMatchesFormulaOnEveryDarkerSourceAtFullOpacityInEveryWidth)
+// number's quotient and never check how far it lies from a half, with a
+// clear source among them every few pixels, which keeps its backdrop in
+// such a group; then on the lighter side. With SSE4.1 the table's two
+// halves give these bytes by 2s − As alone, whatever the alpha.
+TEST(BlendRows, SoftLightMatchesFormulaOnEverySourceAtFullOpacityInEveryWidth)
 {
     using Lanes = ImageEditorSoftLightDivideKernel::Lanes;
     std::vector<Pixel> backdrop;
@@ -269,6 +269,12 @@ TEST(BlendRows, SoftLightMatchesFormulaOnEveryDarkerSourceAtFullOpacityInEveryWi
                     backdrop.push_back({uint8_t(b / 2), uint8_t(b), uint8_t(255 - b), 255});
                     source.push_back({0, 0, 0, 0});
                 }
+            }
+        }
+        for (int s = as / 2 + 1; s <= as; ++s) {
+            for (int b = 0; b < 256; ++b) {
+                backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+                source.push_back({uint8_t(s), uint8_t(s), uint8_t(s), uint8_t(as)});
             }
         }
     }
