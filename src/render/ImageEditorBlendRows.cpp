@@ -610,20 +610,35 @@ void colourPickRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* 
         b, s, count, {Mode == M::darkerColor, rows.opacity(), rows.opacityWeights(), compositePixel<Mode>});
 }
 
+// Soft light at full opacity over an opaque backdrop gives a byte of x and
+// 2s' − As alone (s' the source's byte held to its alpha As), the same for
+// every As (worked out over every x, As and s' in the formula's doubles):
+// the opaque rows hold the odd differences, and a second half of the table
+// the even ones, made from sources of alpha 254.
+constexpr bool hasEvenHalf(ImageEditorBlendMode mode, double opacity)
+{
+    return mode == ImageEditorBlendMode::softLight && opacity == 1;
+}
+
 template <ImageEditorBlendMode Mode>
 std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
 {
-    std::shared_ptr<uint8_t[]> table(new uint8_t[65536 + 3]());
+    const int halves = hasEvenHalf(Mode, opacity) ? 2 : 1;
+    std::shared_ptr<uint8_t[]> table(new uint8_t[halves * 65536 + 3]());
     uint8_t backdrop[4];
     uint8_t source[4];
-    for (int bv = 0; bv < 256; ++bv) {
-        for (int sv = 0; sv < 256; ++sv) {
-            backdrop[0] = backdrop[1] = backdrop[2] = uint8_t(bv);
-            backdrop[3] = 255;
-            source[0] = source[1] = source[2] = uint8_t(sv);
-            source[3] = 255;
-            compositePixel<Mode>(backdrop, source, opacity);
-            table[bv * 256 + sv] = backdrop[0];
+    for (int half = 0; half < halves; ++half) {
+        const auto alpha = uint8_t(255 - half);
+        const double a = opacity * PixelMath::unitTable()[alpha];
+        for (int bv = 0; bv < 256; ++bv) {
+            for (int sv = 0; sv < 256; ++sv) {
+                backdrop[0] = backdrop[1] = backdrop[2] = uint8_t(bv);
+                backdrop[3] = 255;
+                source[0] = source[1] = source[2] = uint8_t(sv);
+                source[3] = alpha;
+                compositePixel<Mode>(backdrop, source, a);
+                table[half * 65536 + bv * 256 + sv] = backdrop[0];
+            }
         }
     }
     return table;
@@ -637,7 +652,7 @@ std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
 // however small: judged call by call, a thousand small layers at one
 // opacity were blended without it, in four times as long as with it.
 // Weights are small and kept for as many opacities as a byte holds; the
-// tables take 64 KB each.
+// tables take 64 KB each (soft light's at full opacity 128 KB).
 template <typename Made, typename Make>
 std::shared_ptr<const Made> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, qint64 pixelCount,
                                             qint64 worthPixels, Make&& make)

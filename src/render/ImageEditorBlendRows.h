@@ -58,7 +58,12 @@ public:
     bool asksRowsBelow() const { return m_weightedRow != nullptr; }
     // For separable modes other than normal on a large call:
     // the channel byte of an opaque source byte s over an opaque backdrop
-    // byte b at [b × 256 + s], three bytes more readable past its end.
+    // byte b at [b × 256 + s], three bytes more readable past its end. For
+    // soft light at full opacity a second half follows before those three:
+    // at [65536 + b × 256 + s], the byte under a source byte s of alpha 254
+    // (a source of even alpha As and byte s' ≤ As gives the byte at s' +
+    // (254 − As) / 2 there, one of odd alpha the opaque one at s' + (255 −
+    // As) / 2).
     const uint8_t* opaqueTable() const { return m_opaqueTable.get(); }
     // For the separable modes' eight-pixel kernels: whether their doubles may
     // decide the lanes their floats leave at a half, at this opacity.

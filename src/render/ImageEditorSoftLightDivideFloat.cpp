@@ -218,6 +218,21 @@ constexpr int indexOf(int p) { return 4 * p; }
 // 0xFF for each byte of 0.
 [[gnu::always_inline]] inline I zeroBytes(I pixels) { return _mm_cmpeq_epi8(pixels, _mm_setzero_si128()); }
 [[gnu::always_inline]] inline I orBits(I a, I b) { return _mm_or_si128(a, b); }
+// Soft light's groups over an opaque backdrop whose sources are not all
+// opaque take the table's two halves at full opacity (see
+// bytesFromEvenHalf), where the floats took twice as long as a group of
+// opaque pairs.
+constexpr bool edgesFromTable = true;
+// Each source byte held to its alpha As and moved up by (255 − As) / 2,
+// truncated, its place in the table's half of As's parity; the alpha byte
+// As itself.
+[[gnu::always_inline]] inline I evenHalfColumns(I src)
+{
+    const I alpha = _mm_shuffle_epi8(src, alphaMask());
+    const I halved =
+        _mm_and_si128(_mm_srli_epi16(_mm_xor_si128(alpha, _mm_set1_epi8(-1)), 1), _mm_set1_epi32(0x007F7F7F));
+    return _mm_add_epi8(_mm_min_epu8(src, alpha), halved);
+}
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
@@ -359,6 +374,10 @@ constexpr ByteBits colourBits = 0x77777777;
 }
 [[gnu::always_inline]] inline I zeroBytes(I pixels) { return _mm256_cmpeq_epi8(pixels, _mm256_setzero_si256()); }
 [[gnu::always_inline]] inline I orBits(I a, I b) { return _mm256_or_si256(a, b); }
+// The soft edges keep their floats: from the table's two halves they took
+// the blend benchmark's layer from 14.5 to 19.8 ms.
+constexpr bool edgesFromTable = false;
+[[gnu::always_inline]] inline I evenHalfColumns(I src) { return src; }
 // Eight opaque pairs' colour bytes from the opaque table, a gather for
 // each channel (the table holds three bytes more past its end, so each read
 // may take a whole word).
@@ -499,6 +518,10 @@ constexpr ByteBits colourBits = 0x7777777777777777u;
     return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(pixels, _mm512_setzero_si512()));
 }
 [[gnu::always_inline]] inline I orBits(I a, I b) { return _mm512_or_si512(a, b); }
+// Sixteen pixels' scalar reads cost more than their floats (as for opaque
+// pairs, see scalarBeside).
+constexpr bool edgesFromTable = false;
+[[gnu::always_inline]] inline I evenHalfColumns(I src) { return src; }
 [[gnu::always_inline]] inline I gatheredFromTable(const uint8_t*, I dst, I) { return dst; }
 // avx2::storeIndices, four 128-bit quarters.
 [[gnu::always_inline]] inline void storeIndices(uint16_t* indices, I src, I dst)

@@ -35,7 +35,8 @@ int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sou
                 const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles);
 
 // Four pixels on SSE4.1, where groups of opaque pairs take the table when
-// given.
+// given, and soft light's other groups at full opacity its two halves (see
+// ImageEditorBlendRows::opaqueTable).
 int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
                const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles);
 

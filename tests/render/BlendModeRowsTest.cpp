@@ -248,6 +248,64 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
     EXPECT_GT(widths, 0);
 }
 
+// Soft light at full opacity over every opaque backdrop byte under every
+// alpha and every source byte: on the darker side (2s ≤ As) in all three
+// channels at once, where the float forms take their byte from a whole
+// number's quotient and never check how far it lies from a half, with a
+// clear source among them every few pixels, which keeps its backdrop in
+// such a group; then on the lighter side. With SSE4.1 the table's two
+// halves give these bytes by 2s − As alone, whatever the alpha.
+TEST(BlendRows, SoftLightMatchesFormulaOnEverySourceAtFullOpacityInEveryWidth)
+{
+    using Lanes = ImageEditorSoftLightDivideKernel::Lanes;
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (int as = 1; as < 255; ++as) {
+        for (int s = 0; 2 * s <= as; ++s) {
+            for (int b = 0; b < 256; ++b) {
+                backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+                source.push_back({uint8_t(s), uint8_t(as / 2 - s), uint8_t(s / 2), uint8_t(as)});
+                if (b % 9 == 4) {
+                    backdrop.push_back({uint8_t(b / 2), uint8_t(b), uint8_t(255 - b), 255});
+                    source.push_back({0, 0, 0, 0});
+                }
+            }
+        }
+        for (int s = as / 2 + 1; s <= as; ++s) {
+            for (int b = 0; b < 256; ++b) {
+                backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+                source.push_back({uint8_t(s), uint8_t(s), uint8_t(s), uint8_t(as)});
+            }
+        }
+    }
+    int widths = 0;
+    for (const Lanes lanes : {Lanes::sse41, Lanes::four, Lanes::eight}) {
+        Pixel probe{0, 0, 0, 255};
+        const std::vector<Pixel> opaque(8, probe);
+        std::vector<Pixel> probed(8, probe);
+        if (ImageEditorSoftLightDivideKernel::blendLeadingPixels(M::softLight, probed[0].data(), opaque[0].data(), 8, 1,
+                                                                 nullptr, nullptr, lanes)
+            == 0)
+            continue;
+        ++widths;
+        for (const bool withTable : {false, true}) {
+            const ImageEditorBlendRows rows(M::softLight, 1, withTable ? qint64(1) << 20 : 1);
+            const uint8_t* table = withTable ? rows.opaqueTable() : nullptr;
+            ASSERT_EQ(table != nullptr, withTable);
+            const auto kernel = [&](uint8_t* b, const uint8_t* s, int n, int x) {
+                const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(M::softLight, b, s, n, 1, table,
+                                                                                      nullptr, lanes);
+                rows.blendRow(b + 4 * done, s + 4 * done, n - done, x + done, 0);
+            };
+            const auto expected = [](Pixel b, Pixel s, int) { return reference::composite(M::softLight, b, s, 1); };
+            expectRowMatches(
+                backdrop, source, kernel, expected,
+                QStringLiteral("width %1%2").arg(int(lanes)).arg(withTable ? " (table)" : "").toStdString());
+        }
+    }
+    EXPECT_GT(widths, 0);
+}
+
 // Dissolve's pattern steps along the row from wherever it starts: rows at
 // columns and lines far from the origin (a pattern read from the row's own
 // start, or a step lost between groups of pixels, shows other pixels), cut
