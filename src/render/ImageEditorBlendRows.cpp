@@ -7,6 +7,7 @@
 #include "render/ImageEditorDodgeBurnKernel.h"
 #include "render/ImageEditorHardMixKernel.h"
 #include "render/ImageEditorHslBlendKernel.h"
+#include "render/ImageEditorKeptBlendTables.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
 #include "render/ImageEditorSoftLightDivideKernel.h"
@@ -14,8 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <type_traits>
 #include <vector>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -644,62 +643,6 @@ std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
     return table;
 }
 
-// A table of opaque results (or weights) for the mode at the opacity, made
-// once for the last few asked: a document holds few of either, and each
-// composite asks again for every layer (a table takes longer to make than a
-// small layer to blend). It is made once the calls of its mode and opacity
-// have visited `worthPixels` together, and then serves every call of them,
-// however small: judged call by call, a thousand small layers at one
-// opacity were blended without it, in four times as long as with it.
-// Weights are small and kept for as many opacities as a byte holds; the
-// tables take 64 KB each (soft light's at full opacity 128 KB).
-template <typename Made, typename Make>
-std::shared_ptr<const Made> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, qint64 pixelCount,
-                                            qint64 worthPixels, Make&& make)
-{
-    struct Kept {
-        ImageEditorBlendMode mode;
-        double opacity;
-        std::shared_ptr<const Made> table;
-    };
-    struct Visited {
-        ImageEditorBlendMode mode;
-        double opacity;
-        qint64 pixels;
-    };
-    constexpr std::size_t capacity = std::is_same_v<Made, ImageEditorOpacityWeights> ? 256 : 8;
-    // Opacities met (a slider dragged meets many) are tallied a few hundred
-    // at a time.
-    constexpr std::size_t tallied = 256;
-    static std::mutex mutex;
-    static std::vector<Kept> kept;
-    static std::vector<Visited> visited;
-    {
-        const std::lock_guard lock(mutex);
-        for (const Kept& entry : kept) {
-            if (entry.mode == mode && entry.opacity == opacity)
-                return entry.table;
-        }
-        auto tally = std::ranges::find_if(
-            visited, [&](const Visited& entry) { return entry.mode == mode && entry.opacity == opacity; });
-        if (tally == visited.end()) {
-            if (visited.size() >= tallied)
-                visited.erase(visited.begin());
-            tally = visited.insert(visited.end(), {mode, opacity, 0});
-        }
-        tally->pixels += std::max<qint64>(0, pixelCount);
-        if (tally->pixels < worthPixels)
-            return nullptr;
-        visited.erase(tally);
-    }
-    std::shared_ptr<const Made> table = make();
-    const std::lock_guard lock(mutex);
-    if (kept.size() >= capacity)
-        kept.erase(kept.begin());
-    kept.push_back({mode, opacity, table});
-    return table;
-}
-
 } // namespace
 
 #if defined(NILT_BLEND_ROWS_AVX2)
@@ -750,8 +693,8 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
                                          : colourPickRow<M::lighterColor>;
         m_validRow = mode == M::normal ? normalRowOntoValid : m_row;
         if (opacity < 1)
-            m_weights =
-                keptOpaqueTable<ImageEditorOpacityWeights>(M::normal, opacity, pixelCount, weightsMinimumPixels, [&] {
+            m_weights = ImageEditorKeptBlendTables::kept<ImageEditorOpacityWeights>(
+                M::normal, opacity, pixelCount, weightsMinimumPixels, [&] {
                     return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
                 });
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -771,8 +714,8 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
     visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
         m_row = m_validRow = modeRow<Mode>;
         if constexpr (BlendFormula::isSeparable(Mode)) {
-            m_opaqueTable = keptOpaqueTable<uint8_t[]>(mode, opacity, pixelCount, opaqueTableMinimumPixels,
-                                                       [&] { return makeOpaqueTable<Mode>(opacity); });
+            m_opaqueTable = ImageEditorKeptBlendTables::kept<uint8_t[]>(
+                mode, opacity, pixelCount, opaqueTableMinimumPixels, [&] { return makeOpaqueTable<Mode>(opacity); });
         }
 #if defined(NILT_BLEND_ROWS_AVX2)
         // Colour dodge, colour burn, vivid light and divide take the weights
@@ -783,7 +726,7 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
                 m_halvesInDoubles = opacity < 1 && processorHasAvx2() && halvesDecidedInDoubles(opacity);
             // The weights are normal's, kept with them.
             if (opacity < 1 && runsWeightedRows()) {
-                m_modeWeights = keptOpaqueTable<ImageEditorOpacityWeights>(
+                m_modeWeights = ImageEditorKeptBlendTables::kept<ImageEditorOpacityWeights>(
                     M::normal, opacity, pixelCount, weightsMinimumPixels, [&] {
                         return std::make_shared<const ImageEditorOpacityWeights>(
                             ImageEditorOpacityWeights::of(opacity));
