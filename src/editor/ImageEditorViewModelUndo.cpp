@@ -178,10 +178,15 @@ bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
     // itself, and the undo landed with nothing to take back.
     if (direction == Direction::undo) {
         viewModel.undoUnderWayOnAWorker = true;
-        ImageEditorBackgroundWork::whenLanded(viewModel, [&viewModel](ImageEditorBackgroundWork::Outcome outcome) {
-            if (outcome != ImageEditorBackgroundWork::Outcome::gone)
-                viewModel.undoUnderWayOnAWorker = false;
-        });
+        try {
+            ImageEditorBackgroundWork::whenLanded(viewModel, [&viewModel](ImageEditorBackgroundWork::Outcome outcome) {
+                if (outcome != ImageEditorBackgroundWork::Outcome::gone)
+                    viewModel.undoUnderWayOnAWorker = false;
+            });
+        } catch (...) {
+            viewModel.undoUnderWayOnAWorker = false;
+            throw;
+        }
     }
     return true;
 }
