@@ -128,6 +128,17 @@ TEST(BlendRows, DarkerAndLighterColourMatchFormulaOnEveryPairAndOnTies)
     }
 }
 
+// Whether the processor runs soft light's and divide's kernel in `lanes`:
+// it takes a group of opaque pairs there.
+bool softLightDivideKernelRunsAt(M mode, ImageEditorSoftLightDivideKernel::Lanes lanes)
+{
+    const std::vector<Pixel> opaque(8, Pixel{0, 0, 0, 255});
+    std::vector<Pixel> probed = opaque;
+    return ImageEditorSoftLightDivideKernel::blendLeadingPixels(mode, probed[0].data(), opaque[0].data(), 8, 1, nullptr,
+                                                                nullptr, lanes)
+           > 0;
+}
+
 // Soft light and divide in each width of their kernel the processor has, over
 // every opaque pair, over semi-transparent pixels with bytes above their
 // alpha and under every source byte of some alphas over opaque backdrops
@@ -196,12 +207,7 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
     }
     int widths = 0;
     for (const Lanes lanes : {Lanes::sse41, Lanes::four, Lanes::eight}) {
-        Pixel probe{0, 0, 0, 255};
-        const std::vector<Pixel> opaque(8, probe);
-        std::vector<Pixel> probed(8, probe);
-        if (ImageEditorSoftLightDivideKernel::blendLeadingPixels(M::divide, probed[0].data(), opaque[0].data(), 8, 1,
-                                                                 nullptr, nullptr, lanes)
-            == 0)
+        if (!softLightDivideKernelRunsAt(M::divide, lanes))
             continue;
         ++widths;
         for (const M mode : {M::softLight, M::divide}) {
@@ -280,12 +286,7 @@ TEST(BlendRows, SoftLightMatchesFormulaOnEverySourceAtFullOpacityInEveryWidth)
     }
     int widths = 0;
     for (const Lanes lanes : {Lanes::sse41, Lanes::four, Lanes::eight}) {
-        Pixel probe{0, 0, 0, 255};
-        const std::vector<Pixel> opaque(8, probe);
-        std::vector<Pixel> probed(8, probe);
-        if (ImageEditorSoftLightDivideKernel::blendLeadingPixels(M::softLight, probed[0].data(), opaque[0].data(), 8, 1,
-                                                                 nullptr, nullptr, lanes)
-            == 0)
+        if (!softLightDivideKernelRunsAt(M::softLight, lanes))
             continue;
         ++widths;
         for (const bool withTable : {false, true}) {
