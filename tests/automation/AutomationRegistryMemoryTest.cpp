@@ -14,6 +14,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorMemoryShortage.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
@@ -306,6 +307,9 @@ TEST(AutomationRegistryMemory, AnUndoShortOfMemoryKeepsTheLayersPixels)
         // took meanwhile, and a sweep as long as the first count missed the
         // last of them, made after the document was written.
         for (long n = 1;; ++n) {
+            // A wait that failed once fails at every later count, each
+            // after the whole of its time.
+            ASSERT_FALSE(HasFailure()) << "the sweep stops at its first fault";
             SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
             ASSERT_LT(n, allocations * 4) << "the sweep ends";
             // A refusal may have let the history's oldest steps go, the
@@ -558,6 +562,9 @@ std::optional<QString> roomCaseEdit(const RoomCase& c, ImageEditorViewModel& vie
         std::fflush(stderr);
         std::_Exit(code);
     };
+    // As the editor starts: a pool's thread first made under the cap is
+    // never made, and the work given it waited for ever.
+    ImageEditorWorkerPools::startThreadsWaitedOnNow();
     // Freed, a large block goes back at once, whatever was freed before.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
@@ -570,10 +577,8 @@ std::optional<QString> roomCaseEdit(const RoomCase& c, ImageEditorViewModel& vie
         return viewModel;
     };
     {
-        // Once with room and at the same size, so that the threads and
-        // tables the edit uses are made: Qt's fill of a large image waits
-        // for threads of its pool, which are not made under the cap, and
-        // waited for ever.
+        // Once with room and at the same size, so that what the edit makes
+        // once (its tables) is not made under the cap.
         auto warm = prepared(roomSide);
         replaceSelectedPixels(*warm, Qt::gray);
         if (const std::optional<QString> error = roomCaseEdit(c, *warm))

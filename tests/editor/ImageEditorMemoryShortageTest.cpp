@@ -5,6 +5,7 @@
 
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorMemoryShortage.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "platform/MemoryHeadroom.h"
 #include "support/AddressSpaceCap.h"
@@ -100,8 +101,11 @@ bool capBesideTheWindowsShare()
 // In the test's own process: each outcome its exit code.
 [[noreturn]] void landAnEditBesideTheWindowsShare(bool withAHistory)
 {
+    // As the editor starts: a pool's thread first made under the cap is
+    // never made, and the work given it waited for ever.
+    ImageEditorWorkerPools::startThreadsWaitedOnNow();
     {
-        // Once with room, so that the threads the edits start are made.
+        // Once with room, so that what the edits make once is made.
         test::EditorFixture warm(64, 64);
         replaceLayerPixels(warm.viewModel, Qt::gray);
     }

@@ -38,6 +38,11 @@ inline rlim_t addressSpaceHeld()
     return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
+// A capped process that waits for ever (on a pool's thread that could not
+// be made under the cap, say) ends within this, as a failure of its death
+// test, rather than holding the whole suite until its run is cut short.
+inline constexpr unsigned cappedProcessSeconds = 120;
+
 // For a test's own process (a death test run as "threadsafe"): caps the
 // whole address space at `limit` bytes, what it holds included, as
 // `ulimit -v` caps it. False when the cap cannot be set or the process
@@ -45,6 +50,9 @@ inline rlim_t addressSpaceHeld()
 // anything.
 inline bool capAddressSpaceAt(rlim_t limit)
 {
+    // An alarm the test set for itself is kept.
+    const unsigned pending = alarm(0);
+    alarm(pending != 0 ? pending : cappedProcessSeconds);
     const rlim_t held = addressSpaceHeld();
     rlimit current{};
     if (held == 0 || held > limit || getrlimit(RLIMIT_AS, &current) != 0)
