@@ -407,6 +407,9 @@ TEST_F(LargeWriteWindow, TheWriteLeavesThePictureStandingUntilItsCompositeLandsF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A composite still being made as the workers are held (the
+        // window's first, on a loaded machine) would count as the write's.
+        settleWorkers();
         const QColor before = shownNow();
         holdWorkers();
         const std::int64_t composites = wholeCanvasCompositesMade();
