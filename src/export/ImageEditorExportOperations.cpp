@@ -19,7 +19,6 @@
 #include "platform/AtomicFileWriting.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
-#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -140,13 +139,12 @@ std::expected<QByteArray, QString> encodedExportData(const ImageEditorDocument& 
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory")));
     };
     // A copy of a bitmap there was that comes back as none, of a size the
-    // limits allow, was refused its memory.
+    // limits allow, was refused its memory; so was a scope's picture (the
+    // composite, a slice, the selected layers) that came back so.
     const auto copyRefused = [&source](const PlatformImage& copied) {
-        const std::optional<QSize> pixels = pixelSizeForPoints(copied.size);
-        return source.hasBitmap() && !copied.hasBitmap() && pixels
-               && ImageLimits::allows(pixels->width(), pixels->height());
+        return source.hasBitmap() && exportImageWasRefused(copied);
     };
-    if (!source.hasBitmap() && copy.scope == ImageEditorExportScope::composited && !document.canvasSize.isEmpty())
+    if (exportImageWasRefused(source))
         return shortOfMemory();
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {

@@ -11,6 +11,7 @@
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/ConversionsOnThisThread.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 
 #include <QPainter>
@@ -106,7 +107,7 @@ std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorDocument&
         return std::nullopt;
     std::optional<PlatformImage> canvas = makeWorkingImage(document.canvasSize);
     if (!canvas)
-        return std::nullopt;
+        return refusedExportImage(document.canvasSize);
     const QSize pixels = canvas->bitmap.size();
     const double sx = pixels.width() / document.canvasSize.width();
     const double sy = pixels.height() / document.canvasSize.height();
@@ -164,24 +165,29 @@ std::optional<PlatformImage> selectionExportImage(const ImageEditorDocument& doc
     const std::optional<QRectF> rect = selectionExportRect(document);
     if (!document.selection || !rect)
         return std::nullopt;
+    // From here the selection is the picture: what memory refuses on the way
+    // is no picture, never the whole composite written in its place.
+    const PlatformImage refused = refusedExportImage(rect->size());
     const std::optional<PlatformImage> cropped = croppedExportImage(*rect, renderedImage(document));
     const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(*document.selection, document.canvasSize);
-    if (!cropped || !mask || !mask->isWellFormed())
-        return std::nullopt;
+    if (!cropped || !cropped->hasBitmap() || !mask || !mask->isWellFormed())
+        return refused;
     // The mask's bytes as an image whose alpha is the mask value.
     QImage maskBitmap(int(mask->width), int(mask->height), QImage::Format_Alpha8);
+    if (maskBitmap.isNull())
+        return refused;
     for (int y = 0; y < maskBitmap.height(); ++y)
         std::memcpy(maskBitmap.scanLine(y), mask->alpha.data() + qsizetype(y) * mask->width, std::size_t(mask->width));
     const std::optional<PlatformImage> croppedMask =
         croppedExportImage(*rect, PlatformImage(document.canvasSize, convertedOnThisThread(maskBitmap, workingFormat)));
-    if (!croppedMask || croppedMask->size != cropped->size)
-        return std::nullopt;
+    if (!croppedMask || !croppedMask->hasBitmap() || croppedMask->size != cropped->size)
+        return refused;
     const qint64 width = std::max<qint64>(qint64(std::round(cropped->size.width())), 1);
     const qint64 height = std::max<qint64>(qint64(std::round(cropped->size.height())), 1);
     std::optional<QByteArray> pixels = rgbaExportPixels(width, height, *cropped);
     const std::optional<QByteArray> maskPixels = rgbaExportPixels(width, height, *croppedMask);
     if (!pixels || !maskPixels)
-        return std::nullopt;
+        return refused;
     uchar* bytes = reinterpret_cast<uchar*>(pixels->data());
     const uchar* maskBytes = reinterpret_cast<const uchar*>(maskPixels->constData());
     for (qsizetype i = 0; i < pixels->size(); i += 4) {
@@ -190,6 +196,8 @@ std::optional<PlatformImage> selectionExportImage(const ImageEditorDocument& doc
             bytes[i + c] = uchar(unsigned(bytes[i + c]) * m / 255);
     }
     QImage result(int(width), int(height), workingFormat);
+    if (result.isNull())
+        return refused;
     for (int y = 0; y < int(height); ++y)
         std::memcpy(result.scanLine(y), bytes + qsizetype(y) * width * 4, std::size_t(width * 4));
     return PlatformImage(cropped->size, result);
@@ -426,15 +434,28 @@ QString exportOutputSizeText(const ImageEditorViewModel& viewModel)
     return QStringLiteral("%1 x %2 px").arg(side(image.size.width())).arg(side(image.size.height()));
 }
 
+PlatformImage refusedExportImage(QSizeF size) { return PlatformImage(size, QImage()); }
+
+bool exportImageWasRefused(const PlatformImage& image)
+{
+    const std::optional<QSize> pixels = pixelSizeForPoints(image.size);
+    return !image.hasBitmap() && pixels && !pixels->isEmpty() && ImageLimits::allows(pixels->width(), pixels->height());
+}
+
 std::optional<PlatformImage> croppedExportImage(const QRectF& rect, const PlatformImage& image)
 {
     const QRectF area = intersection(rect, QRectF(QPointF(0, 0), image.size));
     if (area.isNull())
         return std::nullopt;
+    // A crop of a refused composite, or one refused its own bitmap, is no
+    // picture: made anyway, it was a clear one of the crop's size.
+    if (!image.hasBitmap())
+        return refusedExportImage(area.size());
     std::optional<PlatformImage> result = makeWorkingImage(area.size());
-    if (!result)
-        return std::nullopt;
-    if (image.hasBitmap() && result->hasBitmap()) {
+    if (!result || !result->hasBitmap())
+        return refusedExportImage(area.size());
+    {
+        // The painter ends before the crop is handed on.
         const double sx = image.bitmap.width() / image.size.width();
         const double sy = image.bitmap.height() / image.size.height();
         const QRectF source(area.x() * sx, area.y() * sy, area.width() * sx, area.height() * sy);

@@ -38,13 +38,16 @@ class ImageEditorViewModel;
                                                    const std::optional<QUuid>& sliceID, const PlatformImage& composite);
 // The one selected layer alone at its canvas position, drawn normally at its
 // opacity on a clear canvas-size image; nothing for a group, adjustment or
-// filter layer or without a selected layer.
+// filter layer or without a selected layer; a refused image when memory
+// refuses its canvas.
 [[nodiscard]] std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<PlatformImage> selectedLayerExportImage(const ImageEditorDocument& document);
 // The selection's bounds on the canvas, made integral outwards.
 [[nodiscard]] std::optional<QRectF> selectionExportRect(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<QRectF> selectionExportRect(const ImageEditorDocument& document);
-// The composite inside that rectangle, multiplied by the selection's mask.
+// The composite inside that rectangle, multiplied by the selection's mask;
+// nothing without a selection inside the canvas, a refused image when memory
+// refuses a step of it.
 [[nodiscard]] std::optional<PlatformImage> selectionExportImage(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<PlatformImage> selectionExportImage(const ImageEditorDocument& document);
 
@@ -94,7 +97,15 @@ layerCompExportDocuments(const ImageEditorViewModel& viewModel, ImageEditorLayer
 [[nodiscard]] QString exportOutputSizeText(const ImageEditorViewModel& viewModel);
 
 // `rect` (top-left origin) of the image, clipped to it; nothing when empty.
+// A refused image, or a crop memory refused, gives a refused image of the
+// crop's size.
 [[nodiscard]] std::optional<PlatformImage> croppedExportImage(const QRectF& rect, const PlatformImage& image);
+// A scope's picture that memory refused: its size, no bitmap. The scopes
+// above answer one rather than the composite in its place.
+[[nodiscard]] PlatformImage refusedExportImage(QSizeF size);
+// Whether `image` is one: no bitmap for a size that has pixels the limits
+// allow.
+[[nodiscard]] bool exportImageWasRefused(const PlatformImage& image);
 // The image stretched to width × height premultiplied RGBA bytes, rows top
 // first; nothing when the size cannot be represented or there is no bitmap.
 [[nodiscard]] std::optional<QByteArray> rgbaExportPixels(qint64 width, qint64 height, const PlatformImage& image);

@@ -1,6 +1,8 @@
 // An export that cannot be made says what stood in its way, naming the
 // layer, wherever it is asked for (the sheet's worker, automation).
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorSelection.h"
+#include "document/ImageEditorSlice.h"
 #include "document/layers/LayerContentImages.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "export/ImageEditorExportOperations.h"
@@ -67,12 +69,17 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
     }
 }
 
+// The scopes cut from a 4200 x 4000 canvas, and the pixels of each.
+constexpr QRectF exportedSlice(100, 100, 1000, 800);
+constexpr QRectF exportedSelection(200, 300, 1200, 900);
+
 // In a process of its own: an export of a 4200 x 4000 canvas as `format`
 // at `scale` with the address space capped at what the process holds and
 // `spareMegabytes` more. It is the file at the size asked for, or the
 // shortage said as such (thrown, or in words), never that the image cannot
 // be written as the format.
-[[noreturn]] void exportUnderACap(ImageEditorExportFormat format, rlim_t spareMegabytes, double scale = 1)
+[[noreturn]] void exportUnderACap(ImageEditorExportFormat format, rlim_t spareMegabytes, double scale = 1,
+                                  ImageEditorExportScope scope = ImageEditorExportScope::composited)
 {
     alarm(60);
     // Large blocks mapped and unmapped as they come and go: freed ones kept
@@ -84,11 +91,22 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
     ImageEditorWorkerPools::startThreadsWaitedOnNow();
     QImage painted(4200, 4000, QImage::Format_RGBA8888_Premultiplied);
     painted.fill(QColor(200, 40, 40, 180));
-    const ImageEditorDocument document =
+    ImageEditorDocument document =
         ImageEditorDocument::make(QStringLiteral("large"), PlatformImage(QSizeF(4200, 4000), painted));
     ImageEditorExportSettings settings;
     settings.format = format;
     settings.scale = scale;
+    settings.scope = scope;
+    QSizeF exported(4200, 4000);
+    if (scope == ImageEditorExportScope::slice) {
+        document.slices.push_back(
+            ImageEditorSlice(QUuid::createUuid(), QStringLiteral("Slice"), exportedSlice, std::nullopt));
+        settings.sliceID = document.slices.back().id;
+        exported = exportedSlice.size();
+    } else if (scope == ImageEditorExportScope::selection) {
+        document.selection = ImageEditorSelection::fromRect(exportedSelection);
+        exported = exportedSelection.size();
+    }
     const QString outOfMemory = L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory"));
     std::optional<std::expected<QByteArray, QString>> data;
     rlimit uncapped{};
@@ -106,7 +124,7 @@ TEST(ExportFailureReason, AnSVGExportNamesTheLayerSVGCannotSayAndWhy)
     if (data && *data && format != ImageEditorExportFormat::pdf) {
         QBuffer file(&**data);
         const QSize written = QImageReader(&file).size();
-        if (written != QSize(qRound(4200 * scale), qRound(4000 * scale))) {
+        if (written != QSize(qRound(exported.width() * scale), qRound(exported.height() * scale))) {
             std::fprintf(stderr, "written at %d x %d\n", written.width(), written.height());
             std::_Exit(3);
         }
@@ -151,6 +169,24 @@ TEST(ExportFailureReason, JPEGWebPPDFAndScaledExportsShortOfMemorySaySo)
             SCOPED_TRACE(testing::Message()
                          << int(c.format) << " at " << c.scale << " with " << spare << " MB to spare");
             EXPECT_EXIT(exportUnderACap(c.format, spare, c.scale), testing::ExitedWithCode(0), "");
+        }
+    }
+}
+
+// A slice, the selection or the selected layer whose picture memory
+// refused was said to be no image the format can hold, or, for the layer
+// and the selection, written as the whole composite in its place; a slice of
+// a refused composite was written clear.
+TEST(ExportFailureReason, AScopesExportShortOfMemorySaysSoAndIsNeverAnotherPicture)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const ImageEditorExportScope scope :
+         {ImageEditorExportScope::slice, ImageEditorExportScope::selection, ImageEditorExportScope::selectedLayer}) {
+        for (rlim_t spare = 0; spare <= 160; spare += 16) {
+            SCOPED_TRACE(testing::Message() << int(scope) << " with " << spare << " MB to spare");
+            EXPECT_EXIT(exportUnderACap(ImageEditorExportFormat::png, spare, 1, scope), testing::ExitedWithCode(0), "");
         }
     }
 }
