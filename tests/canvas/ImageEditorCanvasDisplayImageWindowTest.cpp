@@ -7,6 +7,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "automation/NiltAutomationRegistry.h"
+#include "canvas/ImageEditorZoomOperations.h"
 #include "document/ImageEditorAdjustment.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
@@ -116,6 +117,12 @@ TEST_F(CanvasDisplayImageWindow, ACompositeRefusedMemoryLeavesTheCanvasAsDrawnAn
     ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
     settle();
     const QColor stroked = shownAtTheStroke();
+    const QPointF alongTheStroke(side * 0.3, side * 0.5);
+    const QPointF offTheStroke(side * 0.5, side * 0.2);
+    const QImage drawn = surface()->grab().toImage();
+    const QColor strokedAlong = shownAt(drawn, alongTheStroke);
+    const QColor unstroked = shownAt(drawn, offTheStroke);
+    ASSERT_NE(unstroked, strokedAlong);
     holdWorkers();
     const std::int64_t composites = wholeCanvasCompositesMadeHere();
     // Undone, the stroke's composite is the one refused.
@@ -129,6 +136,14 @@ TEST_F(CanvasDisplayImageWindow, ACompositeRefusedMemoryLeavesTheCanvasAsDrawnAn
         settle();
         EXPECT_EQ(shownAtTheStroke(), stroked);
     }
+    // Zoomed in and panned, the picture moves with the canvas: without it,
+    // the canvas showed as clear.
+    zoomIn(model());
+    panCanvas(model(), 40, 25);
+    settle();
+    const QImage moved = surface()->grab().toImage();
+    EXPECT_EQ(shownAt(moved, alongTheStroke), strokedAlong);
+    EXPECT_EQ(shownAt(moved, offTheStroke), unstroked);
     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
     letWorkersGo();
     ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));

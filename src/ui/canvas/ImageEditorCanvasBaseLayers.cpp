@@ -167,6 +167,14 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         paintInRowBands(painter, viewBounds(context), 1, [&] { painter.drawImage(QPointF(0, 0), buffer_); });
         return;
     }
+    // Refused memory, the composite stays away until memory may be back: a
+    // view zoomed or panned meanwhile shows the picture drawn last, moved
+    // and scaled with the canvas, where without it the document read as
+    // clear for as long as memory stayed short.
+    if (!coming && context.viewModel.compositeRefused() && !buffer_.isNull() && bufferLook_.canvasRect.isValid()) {
+        paintDrawnPictureInAMovedView(painter, context);
+        return;
+    }
     const PlatformImage display = coming.value_or(PlatformImage());
     std::vector<ImageEditorCanvasDisplayImageCache::SourceChange> changes;
     const QImage* image = nullptr;
@@ -259,6 +267,27 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
     // format the copy converts as a fill does.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     paintInRowBands(painter, viewBounds(context), 1, [&] { painter.drawImage(QPointF(0, 0), buffer_); });
+}
+
+void ImageEditorCanvasDocumentImageLayer::paintDrawnPictureInAMovedView(QPainter& painter,
+                                                                        const ImageEditorCanvasOverlayContext& context)
+{
+    // The canvas at the new view without a picture (the grey around it, its
+    // transparency and shadow), then the part of it the buffer showed. The
+    // buffer is left as drawn, for the view it was drawn for.
+    drawLook(painter, context, QImage());
+    const QRectF from = bufferLook_.canvasRect;
+    const QRectF to = context.canvasRect;
+    const QRectF drawn = from.intersected(QRectF(QPointF(0, 0), QSizeF(buffer_.size()) / bufferLook_.ratio));
+    if (drawn.isEmpty() || to.isEmpty())
+        return;
+    const double sx = to.width() / from.width();
+    const double sy = to.height() / from.height();
+    const QRectF target(to.left() + (drawn.left() - from.left()) * sx, to.top() + (drawn.top() - from.top()) * sy,
+                        drawn.width() * sx, drawn.height() * sy);
+    const QRectF source(drawn.topLeft() * bufferLook_.ratio, drawn.size() * bufferLook_.ratio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, buffer_, source);
 }
 
 // --- patch preview ----------------------------------------------------------

@@ -54,6 +54,9 @@ private:
 
     // Draws the look into `painter` (the buffer's), within what its clip allows.
     void drawLook(QPainter& painter, const ImageEditorCanvasOverlayContext& context, const QImage& image);
+    // While the composite is refused: the picture the buffer holds, moved
+    // and scaled to the view as it is now.
+    void paintDrawnPictureInAMovedView(QPainter& painter, const ImageEditorCanvasOverlayContext& context);
     void paintCheckerboard(QPainter& painter, const QRectF& rect, const QRectF& view, qreal ratio);
     void paintShadow(QPainter& painter, const QRectF& rect, const QRectF& view);
 
