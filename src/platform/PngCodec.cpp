@@ -478,19 +478,6 @@ std::optional<std::expected<QImage, ImageCodecError>> decodeWhole(QByteArrayView
     return image;
 }
 
-// libpng's allocations, each refusal remembered: libpng then reports an
-// error whose words vary with where it ran short, and a file read that far
-// is not thereby damaged.
-png_voidp allocateNoting(png_structp png, png_alloc_size_t bytes)
-{
-    void* block = std::malloc(bytes);
-    if (!block)
-        *static_cast<bool*>(png_get_mem_ptr(png)) = true;
-    return block;
-}
-
-void release(png_structp, png_voidp block) { std::free(block); }
-
 struct Reader {
     ErrorText error;
     bool memoryRefused = false;
@@ -500,7 +487,7 @@ struct Reader {
     Reader()
     {
         png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &error, jumpOnError, ignoreWarning, &memoryRefused,
-                                       allocateNoting, release);
+                                       allocateNoting, releaseNoted);
         if (png) {
             info = png_create_info_struct(png);
             end = png_create_info_struct(png);

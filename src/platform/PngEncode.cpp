@@ -48,11 +48,15 @@ void writeBytes(png_structp png, png_bytep data, size_t length)
 void flushNothing(png_structp) {}
 
 struct Writer {
+    // libpng or zlib was refused memory: the writer's failure is a
+    // shortage, not an image it cannot write.
+    bool memoryRefused = false;
     png_structp png = nullptr;
     png_infop info = nullptr;
     Writer()
     {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
+        png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning, &memoryRefused,
+                                        allocateNoting, releaseNoted);
         if (png)
             info = png_create_info_struct(png);
     }
@@ -275,7 +279,7 @@ std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& i
     QByteArray bytes;
     Sink sink{&bytes};
     if (!writeImage(writer.png, writer.info, &sink, &job)) {
-        if (sink.shortOfMemory)
+        if (sink.shortOfMemory || writer.memoryRefused)
             return std::unexpected(ImageCodecError::outOfMemory(ImageFileFormat::png));
         return failed(stops ? QStringLiteral("the PNG writer failed or was stopped")
                             : QStringLiteral("the PNG writer failed"));

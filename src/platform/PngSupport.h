@@ -1,10 +1,11 @@
 #pragma once
 
-// What the PNG reader and writer share: libpng's error and warning handlers
-// and the resolution written. Included only by the codec's own sources.
+// What the PNG reader and writer share: libpng's error, warning and memory
+// handlers and the resolution written. Included only by the codec's own sources.
 
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace nilt::PngCodec {
@@ -28,5 +29,19 @@ struct ErrorText {
 }
 
 inline void ignoreWarning(png_structp, png_const_charp) {}
+
+// libpng's allocations (zlib's among them), each refusal remembered in the
+// bool given as the memory pointer: libpng then reports an error whose
+// words vary with where it ran short, and the file or image it was at is
+// not thereby at fault.
+inline png_voidp allocateNoting(png_structp png, png_alloc_size_t bytes)
+{
+    void* block = std::malloc(bytes);
+    if (!block)
+        *static_cast<bool*>(png_get_mem_ptr(png)) = true;
+    return block;
+}
+
+inline void releaseNoted(png_structp, png_voidp block) { std::free(block); }
 
 } // namespace nilt::PngCodec
