@@ -2,6 +2,7 @@
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
@@ -93,8 +94,10 @@ flipLayers(bool horizontal, const std::map<QUuid, ImageEditorLayer>& layers, con
     return flipped;
 }
 
-bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const QString& historyTitle,
-                        const QString& statusText)
+namespace {
+
+bool flipSelectedLayersOnce(ImageEditorViewModel& viewModel, bool horizontal, const QString& historyTitle,
+                            const QString& statusText)
 {
     viewModel.finishLiveTransactions();
     const auto targets = transformableTargets(viewModel);
@@ -123,6 +126,19 @@ bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const 
     return true;
 }
 
+} // namespace
+
+// Refused memory for the flipped pixels, the flip is made again once the
+// history's oldest steps have gone.
+bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const QString& historyTitle,
+                        const QString& statusText)
+{
+    bool done = false;
+    ImageEditorMemoryShortage::triedAsRoomIsMade(
+        viewModel, [&] { done = flipSelectedLayersOnce(viewModel, horizontal, historyTitle, statusText); });
+    return done;
+}
+
 bool flipSelectedLayersHorizontally(ImageEditorViewModel& viewModel)
 {
     return flipSelectedLayers(viewModel, true, L10n::string(QStringLiteral("imageEditor.history.layerFlipHorizontal")),
@@ -135,8 +151,10 @@ bool flipSelectedLayersVertically(ImageEditorViewModel& viewModel)
                               L10n::string(QStringLiteral("imageEditor.status.layerFlipVertical")));
 }
 
-bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString& historyTitle,
-                       const QString& statusText, const QRectF& target)
+namespace {
+
+bool fitSelectedLayersOnce(ImageEditorViewModel& viewModel, bool fill, const QString& historyTitle,
+                           const QString& statusText, const QRectF& target)
 {
     viewModel.finishLiveTransactions();
     const auto targets = transformableTargets(viewModel);
@@ -179,6 +197,18 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
     replaceLayers(viewModel, *layers);
     edit.commit(historyTitle, statusText);
     return true;
+}
+
+} // namespace
+
+// As a flip, refused memory for its pixels.
+bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString& historyTitle,
+                       const QString& statusText, const QRectF& target)
+{
+    bool done = false;
+    ImageEditorMemoryShortage::triedAsRoomIsMade(
+        viewModel, [&] { done = fitSelectedLayersOnce(viewModel, fill, historyTitle, statusText, target); });
+    return done;
 }
 
 bool fitSelectedLayersToCanvas(ImageEditorViewModel& viewModel)

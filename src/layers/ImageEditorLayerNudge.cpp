@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorReleasedWorkLanding.h"
@@ -129,10 +130,23 @@ bool nudgeLayersInOneEdit(ImageEditorViewModel& viewModel, const std::set<QUuid>
 
 } // namespace
 
-bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
+namespace {
+
+bool nudgeSelectedLayersOnce(ImageEditorViewModel& viewModel, double dx, double dy)
 {
     const std::optional<std::set<QUuid>> moving = selectedLayersToNudge(viewModel, dx, dy, QPointF());
     return moving && nudgeLayersInOneEdit(viewModel, *moving, dx, dy);
+}
+
+} // namespace
+
+// Refused memory for the masks that follow, the nudge is made again once
+// the history's oldest steps have gone.
+bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
+{
+    bool done = false;
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { done = nudgeSelectedLayersOnce(viewModel, dx, dy); });
+    return done;
 }
 
 bool nudgeSelectedLayersMappingMasksLater(ImageEditorViewModel& viewModel, double dx, double dy)

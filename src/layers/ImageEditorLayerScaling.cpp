@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskMapping.h"
@@ -101,7 +102,9 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
     return result;
 }
 
-bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
+namespace {
+
+bool scaleSelectedLayersOnce(ImageEditorViewModel& viewModel, double factor)
 {
     const auto fail = [&](const char* key) {
         setStatus(viewModel, key);
@@ -141,6 +144,17 @@ bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
     replaceLayers(viewModel, *layers);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerScale")));
     return true;
+}
+
+} // namespace
+
+// Refused memory for the scaled pixels, the scale is made again once the
+// history's oldest steps have gone.
+bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
+{
+    bool done = false;
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { done = scaleSelectedLayersOnce(viewModel, factor); });
+    return done;
 }
 
 } // namespace nilt

@@ -3,6 +3,7 @@
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformContentFrames.h"
@@ -107,9 +108,10 @@ std::optional<std::map<QUuid, QRectF>> trimTransparentPixelsPlan(const ImageEdit
     return plan;
 }
 
-bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
+namespace {
+
+bool trimSelectedLayersOnce(ImageEditorViewModel& viewModel)
 {
-    viewModel.finishLiveTransactions();
     const std::optional<std::map<QUuid, QRectF>> plan =
         trimTransparentPixelsPlan(viewModel, selectedOrActiveLayerIDs(viewModel.document.get()));
     if (!plan)
@@ -134,9 +136,8 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
     return true;
 }
 
-void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
+void trimActiveLayerOnce(ImageEditorViewModel& viewModel)
 {
-    viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
     if (!canTrimSelectedLayer(viewModel) || !document.selectedLayerID) {
         setStatus(viewModel, "imageEditor.status.layerLocked");
@@ -170,6 +171,24 @@ void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
     changed.layers.edit(std::size_t(index)) = std::move(*trimmed);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTrimTransparentPixels")),
                 L10n::string(QStringLiteral("imageEditor.status.layerTrimTransparentPixels")));
+}
+
+} // namespace
+
+// Refused memory for the trimmed copies, a trim is made again once the
+// history's oldest steps have gone.
+bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
+{
+    viewModel.finishLiveTransactions();
+    bool trimmed = false;
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { trimmed = trimSelectedLayersOnce(viewModel); });
+    return trimmed;
+}
+
+void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
+{
+    viewModel.finishLiveTransactions();
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { trimActiveLayerOnce(viewModel); });
 }
 
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
@@ -75,8 +76,10 @@ std::optional<double> transformInspectorHeight(const ImageEditorViewModel& viewM
     return bounds ? std::optional(RectMath::standardized(*bounds).height()) : std::nullopt;
 }
 
-void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<double> x, std::optional<double> y,
-                             std::optional<double> width, std::optional<double> height, bool aspectLocked)
+namespace {
+
+void transformInspectorOnce(ImageEditorViewModel& viewModel, std::optional<double> x, std::optional<double> y,
+                            std::optional<double> width, std::optional<double> height, bool aspectLocked)
 {
     if (isGestureRunning(viewModel) || !isFinite(x) || !isFinite(y) || !isFinite(width) || !isFinite(height))
         return;
@@ -144,6 +147,17 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
     for (const std::size_t index : indicesOfKeys(edited, *layers))
         edited.assign(index, layers->at(edited[index].id));
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerTransformInspector")));
+}
+
+} // namespace
+
+// Refused memory for the layers' pixels at their new frames, they are made
+// again once the history's oldest steps have gone.
+void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<double> x, std::optional<double> y,
+                             std::optional<double> width, std::optional<double> height, bool aspectLocked)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(
+        viewModel, [&] { transformInspectorOnce(viewModel, x, y, width, height, aspectLocked); });
 }
 
 void applyTransformInspectorPosition(ImageEditorViewModel& viewModel, std::optional<double> x, std::optional<double> y,

@@ -1,5 +1,6 @@
 #include "paint/ImageEditorCloneStampCommit.h"
 
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -174,7 +175,10 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
 
 } // namespace
 
-void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples)
+namespace {
+
+void applyCloneStampStrokeOnce(ImageEditorViewModel& viewModel,
+                               const std::vector<ImageEditorBrushStrokeSample>& samples)
 {
     if (samples.empty())
         return;
@@ -230,6 +234,15 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
                                  L10n::string(QStringLiteral("imageEditor.history.cloneStamp")), true,
                                  QStringLiteral("imageEditor.status.retouchUnchanged")))
         setStatus(viewModel, "imageEditor.status.cloneStamped");
+}
+
+} // namespace
+
+// Refused memory for its pixels where it lands at once, the stroke is laid
+// again once the history's oldest steps have gone.
+void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { applyCloneStampStrokeOnce(viewModel, samples); });
 }
 
 std::optional<QPointF> retouchSourceMarkerPoint(const ImageEditorViewModel& viewModel, ImageEditorTool tool,

@@ -1,5 +1,6 @@
 #include "paint/ImageEditorHealingCommit.h"
 
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -267,7 +268,9 @@ std::optional<bool> spotHealInside(ImageEditorViewModel& viewModel,
 
 } // namespace
 
-void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples)
+namespace {
+
+void applyHealingStrokeOnce(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples)
 {
     if (samples.empty())
         return;
@@ -352,6 +355,14 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
     if (commitSelectedLayerImage(viewModel, *healed, L10n::string(QStringLiteral("imageEditor.history.healingBrush")),
                                  true, unchanged))
         setStatus(viewModel, "imageEditor.status.healingApplied");
+}
+
+} // namespace
+
+// As the clone stamp's, refused memory for its pixels.
+void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { applyHealingStrokeOnce(viewModel, samples); });
 }
 
 } // namespace nilt

@@ -3,6 +3,7 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
@@ -359,12 +360,18 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
 
 } // namespace
 
-void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
-                               const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
-                               ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
-                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
-                               const ImageEditorMaskStrokeLaidAhead& laidAhead,
-                               const std::optional<ImageEditorBrushStrokeSettings>& tip)
+namespace {
+
+// What stops a mask stroke that got past its checks is an image that could
+// not be made; said through setStatus, it is noted as a shortage and the
+// stroke is tried again as the history makes room.
+constexpr const char* maskPaintRefused = "imageEditor.status.maskPaintOutOfMemory";
+
+void paintLayerMaskOnce(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                        bool paintsWithBackground, ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
+                        const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                        const ImageEditorMaskStrokeLaidAhead& laidAhead,
+                        const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
@@ -372,8 +379,6 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         return;
     if (!prepareLayerMaskPaint(viewModel, document.layers[std::size_t(*index)]))
         return;
-    // What stops a stroke that got this far is an image that could not be made.
-    const QString failed = QStringLiteral("imageEditor.status.maskPaintOutOfMemory");
     const auto settingsFor = [&](const ImageEditorLayer& layer, const QRectF& frame) {
         return maskStrokeSettings(viewModel, layer, frame, edgeStyle, tip);
     };
@@ -386,7 +391,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                 paintMaskInPlace(viewModel, std::size_t(*index), samples, extraSamples,
                                  settingsFor(current, current.frame), tone, mode, historyKey, laidAhead)) {
             if (!*painted)
-                setStatusText(viewModel, L10n::string(failed));
+                setStatus(viewModel, maskPaintRefused);
             return;
         }
     }
@@ -397,7 +402,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     const std::optional<ImageEditorSelectionMask> bytes =
         pixels ? maskFromImageAlpha(pixels->width(), pixels->height(), maskImage) : std::nullopt;
     if (!bytes) {
-        setStatusText(viewModel, L10n::string(failed));
+        setStatus(viewModel, maskPaintRefused);
         return;
     }
     const ImageEditorBrushStrokeSettings settings = settingsFor(layer, frame);
@@ -405,12 +410,12 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         *bytes, layerSpaceStrokeSamples(maskImage.size, frame, samples),
         layerSpaceStrokeSamples(maskImage.size, frame, extraSamples), settings, maskImage.size, tone, mode);
     if (!painted) {
-        setStatusText(viewModel, L10n::string(failed));
+        setStatus(viewModel, maskPaintRefused);
         return;
     }
     std::optional<PlatformImage> grey = grayscaleImage(painted->width, painted->height, painted->alpha.span());
     if (!grey) {
-        setStatusText(viewModel, L10n::string(failed));
+        setStatus(viewModel, maskPaintRefused);
         return;
     }
     grey->size = maskImage.size;
@@ -422,6 +427,20 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     ImageEditorEdit edit(viewModel);
     edit.document().layers.edit(std::size_t(*index)).mask = result;
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
+}
+
+} // namespace
+
+void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
+                               const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
+                               ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
+                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                               const ImageEditorMaskStrokeLaidAhead& laidAhead,
+                               const std::optional<ImageEditorBrushStrokeSettings>& tip)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] {
+        paintLayerMaskOnce(viewModel, samples, paintsWithBackground, edgeStyle, mode, extraSamples, laidAhead, tip);
+    });
 }
 
 std::optional<ImageEditorBrushStrokeSettings> layerMaskStrokeLaidAhead(const ImageEditorViewModel& viewModel,
@@ -470,14 +489,13 @@ void lookOverLayerMaskAhead(const ImageEditorViewModel& viewModel)
     (void)OutOfMemory::run(ImageEditorWorkerPools::strokeLookAheads(), [look] { lookOverOnWorker(*look); });
 }
 
-void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
-                                     const std::vector<ImageEditorBrushStrokeSample>& samples,
-                                     bool paintsWithBackground, ImageEditorBrushEdgeStyle edgeStyle,
-                                     ImageEditorBlendMode mode,
-                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
-                                     const std::optional<ImageEditorBrushStrokeSettings>& tip)
+namespace {
+
+void paintSmartFilterMaskOnce(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                              bool paintsWithBackground, ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
+                              const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                              const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
-    const QString failed = QStringLiteral("imageEditor.status.maskPaintOutOfMemory");
     // The mask edited went away or is not one the stroke can paint: the
     // panels offer no such mask to edit, so this is no user's doing.
     const auto giveUp = [&] {
@@ -515,7 +533,7 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         *filter.mask, layerSpaceStrokeSamples(layer, samples), layerSpaceStrokeSamples(layer, extraSamples), settings,
         imageSize, paintsWithBackground ? 255 : 0, mode);
     if (!painted) {
-        setStatusText(viewModel, L10n::string(failed));
+        setStatus(viewModel, maskPaintRefused);
         return;
     }
     const QString unchanged = QStringLiteral("imageEditor.status.smartFilterMaskUnchanged");
@@ -526,7 +544,7 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
     const std::optional<ImageEditorSelectionMask> clipped =
         viewModel.clipMaskEditToSelection(*painted, *filter.mask, layer);
     if (!clipped) {
-        setStatusText(viewModel, L10n::string(failed));
+        setStatus(viewModel, maskPaintRefused);
         return;
     }
     // Where the stroke wrote, found in the pass that looks for a change, so
@@ -546,6 +564,20 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
     current.layers.edit(std::size_t(location->layerIndex)).smartFilters[std::size_t(location->smartFilterIndex)].mask =
         *clipped;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.smartFilterMaskPaint")));
+}
+
+} // namespace
+
+void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
+                                     const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                     bool paintsWithBackground, ImageEditorBrushEdgeStyle edgeStyle,
+                                     ImageEditorBlendMode mode,
+                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                                     const std::optional<ImageEditorBrushStrokeSettings>& tip)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] {
+        paintSmartFilterMaskOnce(viewModel, samples, paintsWithBackground, edgeStyle, mode, extraSamples, tip);
+    });
 }
 
 } // namespace nilt

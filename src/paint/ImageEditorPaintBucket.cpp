@@ -1,6 +1,7 @@
 #include "paint/ImageEditorPaintBucket.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -26,6 +27,18 @@ bool liesInFrame(const QRectF& frame, QPointF point)
     return point.x() >= r.left() && point.x() < r.left() + r.width() && point.y() >= r.top()
            && point.y() < r.top() + r.height();
 }
+
+// What a click fills with, read from the view model as it was made.
+struct PaintBucketClick {
+    bool fillsAsIs = false;
+    QPointF local;
+    bool contiguous = false;
+    RGBAColor color;
+    double opacity = 1;
+    double tolerance = 0;
+};
+
+ImageEditorBackgroundWork::Finish paintBucketFill(const PaintBucketClick& click, const PlatformImage& image);
 
 // The tail of a paint bucket click, once its fill is made: `outcome` as
 // paintBucketFillInPlace answered for `filled`.
@@ -61,6 +74,34 @@ void landPaintBucketFill(ImageEditorViewModel& viewModel, PaintBucketFillOutcome
                                                          : QStringLiteral("imageEditor.status.paintBucketMatched")));
 }
 
+// The fill of `image`, made where the work runs, and the step that lands it.
+// Refused memory on a worker, it is made again from the layer as it is once
+// the history has let its oldest steps go: the step holds none of the
+// pixels meanwhile, which the history then could not take for its own.
+ImageEditorBackgroundWork::Finish paintBucketFill(const PaintBucketClick& click, const PlatformImage& image)
+{
+    // The working copy of a layer without pixels is a transparent one of its
+    // size, which only a shortage of memory keeps from being made: the fill
+    // then answers so for its null bitmap.
+    PlatformImage working;
+    try {
+        working = click.fillsAsIs ? image : retouchWorkingCopy(image);
+    } catch (const std::bad_alloc&) {
+        working = PlatformImage();
+    }
+    QImage bitmap = working.bitmap;
+    const PaintBucketFillOutcome outcome = paintBucketFillInPlace(bitmap, working.size, click.color, click.contiguous,
+                                                                  click.local, click.opacity, click.tolerance);
+    return [outcome, filled = PlatformImage(working.size, std::move(bitmap)), click](ImageEditorViewModel& viewModel) {
+        landPaintBucketFill(viewModel, outcome, filled, click.fillsAsIs, click.contiguous);
+        if (outcome != PaintBucketFillOutcome::shortOfMemory)
+            return;
+        if (const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel))
+            ImageEditorBackgroundWork::runAgainOnceRoomIsMade(
+                viewModel, [click, image = target->image] { return paintBucketFill(click, image); });
+    };
+}
+
 } // namespace
 
 bool isCanvasPointSelected(const ImageEditorViewModel& viewModel, QPointF point)
@@ -91,7 +132,9 @@ bool canApplyPaintBucket(const ImageEditorViewModel& viewModel, std::optional<QP
     return isCanvasPointSelected(viewModel, *point);
 }
 
-void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
+namespace {
+
+void paintBucketOnce(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
 {
     // A release off the canvas has no point: the click reached no pixel.
     if (!point) {
@@ -126,27 +169,13 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     const std::optional<QSize> pixels = pixelSizeForPoints(target->image.size);
     const bool fillsAsIs = target->image.hasBitmap() && target->image.bitmap.format() == workingFormat && pixels
                            && target->image.bitmap.size() == *pixels;
-    const QPointF local = layerSpacePoint(target->image.size, target->frame, *point);
-    const bool contiguous = viewModel.selectionSettings.isPaintBucketContiguous.get();
-    auto fill = [image = target->image, fillsAsIs, local, contiguous, color = viewModel.colors.foregroundColor.get(),
-                 opacity = viewModel.brush.opacity.get(), tolerance = viewModel.selectionSettings.tolerance.get()] {
-        // The working copy of a layer without pixels is a transparent one
-        // of its size, which only a shortage of memory keeps from being
-        // made: the fill then answers so for its null bitmap.
-        PlatformImage working;
-        try {
-            working = fillsAsIs ? image : retouchWorkingCopy(image);
-        } catch (const std::bad_alloc&) {
-            working = PlatformImage();
-        }
-        QImage bitmap = working.bitmap;
-        const PaintBucketFillOutcome outcome =
-            paintBucketFillInPlace(bitmap, working.size, color, contiguous, local, opacity, tolerance);
-        return ImageEditorBackgroundWork::Finish([outcome, filled = PlatformImage(working.size, std::move(bitmap)),
-                                                  fillsAsIs, contiguous](ImageEditorViewModel& viewModel) {
-            landPaintBucketFill(viewModel, outcome, filled, fillsAsIs, contiguous);
-        });
-    };
+    const PaintBucketClick click{.fillsAsIs = fillsAsIs,
+                                 .local = layerSpacePoint(target->image.size, target->frame, *point),
+                                 .contiguous = viewModel.selectionSettings.isPaintBucketContiguous.get(),
+                                 .color = viewModel.colors.foregroundColor.get(),
+                                 .opacity = viewModel.brush.opacity.get(),
+                                 .tolerance = viewModel.selectionSettings.tolerance.get()};
+    auto fill = [click, image = target->image] { return paintBucketFill(click, image); };
     // Past a frame's pixels the flood and the layer's copy would hold the
     // window: the fill then runs on a worker and lands as the click's step,
     // unless the document changed meanwhile.
@@ -156,6 +185,13 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
         return;
     }
     fill()(viewModel);
+}
+
+} // namespace
+
+void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { paintBucketOnce(viewModel, point); });
 }
 
 } // namespace nilt

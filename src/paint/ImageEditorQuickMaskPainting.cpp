@@ -4,6 +4,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -218,11 +219,13 @@ maskApplyingBrushStroke(const ImageEditorSelectionMask& mask, const std::vector<
     return result;
 }
 
-void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
-                               const std::vector<ImageEditorBrushStrokeSample>& samples, std::uint8_t tone,
-                               ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
-                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
-                               const std::optional<ImageEditorBrushStrokeSettings>& tip)
+namespace {
+
+void applyQuickMaskPaintStrokeOnce(ImageEditorViewModel& viewModel,
+                                   const std::vector<ImageEditorBrushStrokeSample>& samples, std::uint8_t tone,
+                                   ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
+                                   const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                                   const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     // A press always gives a sample and quick mask mode always a selection:
@@ -241,6 +244,21 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
             return maskApplyingBrushStroke(mask, samples, extraSamples, settings, canvas, tone, mode);
         },
         keysForTone(tone), "imageEditor.status.selectionModifyRunning");
+}
+
+} // namespace
+
+// Refused memory for the quick mask's pixels, the stroke is laid again
+// once the history's oldest steps have gone.
+void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
+                               const std::vector<ImageEditorBrushStrokeSample>& samples, std::uint8_t tone,
+                               ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
+                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                               const std::optional<ImageEditorBrushStrokeSettings>& tip)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] {
+        applyQuickMaskPaintStrokeOnce(viewModel, samples, tone, edgeStyle, mode, extraSamples, tip);
+    });
 }
 
 bool quickMaskPencilAutoErases(const ImageEditorViewModel& viewModel, QPointF point)

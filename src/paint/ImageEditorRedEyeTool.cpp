@@ -1,5 +1,6 @@
 #include "paint/ImageEditorRedEyeTool.h"
 
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -8,7 +9,9 @@
 
 namespace nilt {
 
-void applyRedEye(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
+namespace {
+
+void applyRedEyeOnce(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
 {
     if (!point)
         return;
@@ -29,6 +32,15 @@ void applyRedEye(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
     if (commitSelectedLayerImage(viewModel, *corrected, L10n::string(QStringLiteral("imageEditor.history.redEye")),
                                  true, QStringLiteral("imageEditor.status.retouchUnchanged")))
         setStatus(viewModel, "imageEditor.status.redEyeApplied");
+}
+
+} // namespace
+
+// Refused memory for its pixels, the correction is made again once the
+// history's oldest steps have gone.
+void applyRedEye(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { applyRedEyeOnce(viewModel, point); });
 }
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #include "paint/ImageEditorRetouchStrokeCommits.h"
 
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -116,13 +117,10 @@ bool runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samp
     return true;
 }
 
-void runRetouchStroke(ImageEditorViewModel& viewModel, const Samples& samples, std::size_t minimumSamples,
-                      const char* historyKey, const char* appliedKey, const Kernel& kernel, const Reach& reach = {},
-                      const Samples& extras = {}, bool offThread = true)
+void retouchStrokeOnce(ImageEditorViewModel& viewModel, const Samples& samples, const QString& historyTitle,
+                       const char* appliedKey, const Kernel& kernel, const Reach& reach, const Samples& extras,
+                       bool offThread)
 {
-    if (samples.size() < minimumSamples)
-        return;
-    const QString historyTitle = L10n::string(QString::fromLatin1(historyKey));
     if (runRetouchStrokeInside(viewModel, samples, extras, historyTitle, appliedKey, kernel, reach, offThread))
         return;
     const std::optional<ImageEditorRetouchTarget> target = prepareRetouchTarget(viewModel);
@@ -137,6 +135,20 @@ void runRetouchStroke(ImageEditorViewModel& viewModel, const Samples& samples, s
     if (commitSelectedLayerImage(viewModel, *result, historyTitle, true,
                                  QStringLiteral("imageEditor.status.retouchUnchanged")))
         setStatus(viewModel, appliedKey);
+}
+
+// Refused memory for its pixels where it runs at once, the stroke is worked
+// again from the layer as it is once the history's oldest steps have gone.
+void runRetouchStroke(ImageEditorViewModel& viewModel, const Samples& samples, std::size_t minimumSamples,
+                      const char* historyKey, const char* appliedKey, const Kernel& kernel, const Reach& reach = {},
+                      const Samples& extras = {}, bool offThread = true)
+{
+    if (samples.size() < minimumSamples)
+        return;
+    const QString historyTitle = L10n::string(QString::fromLatin1(historyKey));
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] {
+        retouchStrokeOnce(viewModel, samples, historyTitle, appliedKey, kernel, reach, extras, offThread);
+    });
 }
 
 std::optional<int> readsThePixelAlone(const Samples&, double, QSize) { return 0; }

@@ -615,8 +615,10 @@ std::optional<QString> roomCaseEdit(const RoomCase& c, ImageEditorViewModel& vie
         fail(9, u"the status says "_s + said);
     if (error != said)
         fail(10, u"answered "_s + error.value_or(u"ok"_s));
-    if (now.history.size() != entries || now.selectedLayer()->image.bitmap != before)
-        fail(11, u"changed"_s);
+    if (now.history.size() != entries)
+        fail(11, u"recorded"_s);
+    if (now.selectedLayer()->image.bitmap != before)
+        fail(12, u"changed"_s);
     std::_Exit(0);
 }
 
@@ -638,12 +640,24 @@ TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsLetsTheOldestSteps
     const NiltJSONObject stroke{{u"points"_s, NiltJSONArray{point(4, 4), point(40, 30)}}, {u"size"_s, 6.0}};
     const NiltJSONObject gradient{{u"points"_s, NiltJSONArray{point(0, 0), point(40, 30)}}};
     const NiltJSONObject blur{{u"filter"_s, u"gaussianBlur"_s}};
+    // Across the clear quarter's corner, where a blur stroke mixes pixels and a
+    // burn darkens the full channels it reaches.
+    const auto special = [&](const QString& action) {
+        return NiltJSONObject{{u"action"_s, action},
+                              {u"points"_s, NiltJSONArray{point(1000, 1000), point(1060, 1040)}},
+                              {u"size"_s, 6.0}};
+    };
+    const NiltJSONObject bucket{{u"action"_s, u"paintBucket"_s}, {u"x"_s, 1500.0}, {u"y"_s, 1500.0}};
+    const auto transformBy = [](const QString& action) { return NiltJSONObject{{u"action"_s, action}}; };
     // Less room than a layer's pixels take: refused as they are first made.
     constexpr std::size_t first = std::size_t(8) << 20;
     // Room for one layer's pixels but not two: refused part way.
     constexpr std::size_t partWay = std::size_t(20) << 20;
     const char* const paintRefused = "imageEditor.status.paintOutOfMemory";
     const char* const filterRefused = "imageEditor.status.filterFailed";
+    const char* const retouchRefused = "imageEditor.status.retouchOutOfMemory";
+    const char* const bucketRefused = "imageEditor.status.paintBucketOutOfMemory";
+    const char* const transformRefused = "imageEditor.status.layerTransformOutOfMemory";
     const RoomCase cases[] = {
         {"a script's stroke refused first", u"nilt.paint.stroke"_s, stroke, false, paintRefused, first},
         {"a script's stroke refused part way", u"nilt.paint.stroke"_s, stroke, false, paintRefused, partWay},
@@ -655,6 +669,15 @@ TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsLetsTheOldestSteps
         {"a blur refused first", u"nilt.filter.apply"_s, blur, false, filterRefused, first},
         {"a blur refused part way", u"nilt.filter.apply"_s, blur, false, filterRefused, partWay},
         {"a blur on a worker", u"nilt.filter.apply"_s, blur, false, filterRefused, first, true},
+        {"a burn refused first", u"nilt.paint.special"_s, special(u"burn"_s), false, retouchRefused, first},
+        {"a burn refused part way", u"nilt.paint.special"_s, special(u"burn"_s), false, retouchRefused, partWay},
+        {"a blur stroke refused first", u"nilt.paint.special"_s, special(u"blur"_s), false, retouchRefused, first},
+        {"a fill refused first", u"nilt.paint.special"_s, bucket, false, bucketRefused, first},
+        {"a fill on a worker", u"nilt.paint.special"_s, bucket, false, bucketRefused, first, true},
+        {"a flip refused first", u"nilt.layer.transform"_s, transformBy(u"flipHorizontal"_s), false, transformRefused,
+         first},
+        {"a turn refused first", u"nilt.layer.transform"_s, transformBy(u"rotate180"_s), false, transformRefused,
+         first},
     };
     for (const RoomCase& c : cases) {
         for (const bool withAHistory : {true, false}) {

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
@@ -288,7 +289,9 @@ std::map<QUuid, ImageEditorLayer> targetLayersByID(const ImageEditorViewModel& v
     return layers;
 }
 
-bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
+namespace {
+
+bool rotateSelectedLayersOnce(ImageEditorViewModel& viewModel, double degrees)
 {
     if (!std::isfinite(degrees) || std::abs(degrees) <= ImageEditorTransformCommitPolicy::minimumRotationDegrees)
         return false;
@@ -319,6 +322,18 @@ bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerRotate")),
                 L10n::string(QStringLiteral("imageEditor.status.layerRotated")));
     return true;
+}
+
+} // namespace
+
+// Refused memory for the turned pixels, the turn is made again once the
+// history's oldest steps have gone.
+bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
+{
+    bool done = false;
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel,
+                                                 [&] { done = rotateSelectedLayersOnce(viewModel, degrees); });
+    return done;
 }
 
 void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)

@@ -1,6 +1,7 @@
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 
 #include "editor/ImageEditorTransformCommitPolicy.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
@@ -53,9 +54,15 @@ void finishLayerResize(ImageEditorViewModel& viewModel)
     // Ended otherwise than by its release, it maps the masks its steps left
     // here.
     if (const std::vector<ImageEditorGroupMaskMapping> left = takeGroupMasksLeftToRelease(viewModel); !left.empty()) {
-        const ImageEditorMappedGroups groups = groupsWithMasksMapped(left);
+        // Tried again as the history's oldest steps go, before the gesture
+        // is taken back: once cancelled, there would be nothing to try.
+        ImageEditorMappedGroups groups;
+        ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] {
+            groups = groupsWithMasksMapped(left);
+            if (!groups)
+                setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
+        });
         if (!groups) {
-            setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
             (void)cancelLayerResizeOrRotate(viewModel);
             return;
         }

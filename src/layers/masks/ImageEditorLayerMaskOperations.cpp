@@ -4,6 +4,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
@@ -43,7 +44,7 @@ void commitNewMasks(ImageEditorViewModel& viewModel, RasterMaskPlan plan, Keys o
     ImageEditorMaskEdits::commitMaskPlan(viewModel, std::move(plan), giveFreshMask, one, several);
 }
 
-void addFromSelection(ImageEditorViewModel& viewModel, bool hide)
+void addFromSelectionOnce(ImageEditorViewModel& viewModel, bool hide)
 {
     const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
     if (!selection) {
@@ -68,6 +69,13 @@ void addFromSelection(ImageEditorViewModel& viewModel, bool hide)
                        {"imageEditor.history.layerMaskFromSelection", "imageEditor.status.layerMaskFromSelection"},
                        {"imageEditor.history.layerMaskFromSelectionSelected",
                         "imageEditor.status.layerMaskFromSelectionSelected"});
+}
+
+// Refused memory for the masks, they are drawn again once the history's
+// oldest steps have gone.
+void addFromSelection(ImageEditorViewModel& viewModel, bool hide)
+{
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { addFromSelectionOnce(viewModel, hide); });
 }
 
 // Flips one flag of one unlocked layer that `has` accepts.

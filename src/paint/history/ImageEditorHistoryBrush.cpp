@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -177,11 +178,11 @@ bool canUseHistoryBrush(const ImageEditorViewModel& viewModel)
 
 bool canPaintFromHistorySource(const ImageEditorViewModel& viewModel) { return canUseHistoryBrush(viewModel); }
 
-bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
-                             ImageEditorBlendMode mode)
+namespace {
+
+bool historyBrushStrokeOnce(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                            ImageEditorBlendMode mode)
 {
-    if (samples.empty())
-        return false;
     // Found first: settling live edits may change the document the source
     // points into.
     const std::optional<std::size_t> inPlace = selectedWorkingBitmapLayer(viewModel);
@@ -225,6 +226,21 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
             return *done;
     }
     return historyBrushOverTheLayer(viewModel, source, width, height, stamps, settings, blend);
+}
+
+} // namespace
+
+bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
+                             ImageEditorBlendMode mode)
+{
+    if (samples.empty())
+        return false;
+    // Made anew from the history each time: a step let go may be the source
+    // itself, and the stroke then says so rather than painting from it.
+    bool taken = false;
+    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel,
+                                                 [&] { taken = historyBrushStrokeOnce(viewModel, samples, mode); });
+    return taken;
 }
 
 bool applyHistoryBrushStrokeWithCurrentMode(ImageEditorViewModel& viewModel,
