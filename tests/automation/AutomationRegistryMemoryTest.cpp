@@ -15,7 +15,10 @@
 #include "editor/ImageEditorMemoryShortage.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "layers/ImageEditorLayerFlipFit.h"
+#include "paint/ImageEditorPaintBucket.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
+#include "paint/ImageEditorRetouchStrokeCommits.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 
@@ -497,6 +500,58 @@ TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsAnswersSoWhereADec
     }
 }
 
+void replaceSelectedPixels(ImageEditorViewModel& viewModel, QColor color);
+
+// An edit the window lands (a click of the bucket, a burn stroke, a flip)
+// refused memory at any one allocation of ours, with steps in the
+// history to let go, lands all the same. Those that caught their own
+// shortage said so with the steps still there, where a shortage thrown to
+// the window's catch was tried again.
+TEST(AutomationRegistryMemory, AWindowsEditRefusedAnyOneAllocationLandsWhileStepsCanGo)
+{
+    const std::vector<ImageEditorBrushStrokeSample> samples{{QPointF(8, 8), std::nullopt, std::nullopt},
+                                                            {QPointF(40, 30), std::nullopt, std::nullopt}};
+    const struct {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> edit;
+    } cases[] = {
+        {"fill", [](ImageEditorViewModel& vm) { applyPaintBucket(vm, QPointF(50, 40)); }},
+        {"burn", [&](ImageEditorViewModel& vm) { applyDodgeBurnStroke(vm, samples, true); }},
+        {"flip", [](ImageEditorViewModel& vm) { (void)flipSelectedLayersHorizontally(vm); }},
+    };
+    onTheTestThread = true;
+    callMemoryOnTheTestThreadOnly = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (long n = 0;; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+            auto viewModel = test::makeViewModel(QSizeF(64, 48));
+            ImageEditorViewModel& vm = *viewModel;
+            vm.brush.brushSize = 6;
+            NiltAutomationRegistry::shared().setActiveViewModel(viewModel.get());
+            ASSERT_TRUE(createdPixelLayer(NiltAutomationRegistry::shared()));
+            NiltAutomationRegistry::shared().setActiveViewModel(nullptr);
+            for (const QColor color : {Qt::red, Qt::green, Qt::blue})
+                replaceSelectedPixels(vm, color);
+            const std::size_t entries = vm.document.get().history.size();
+            callMemoryAllocations = 0;
+            callMemoryFailingAllocation = n;
+            callMemoryArmed = n > 0;
+            const bool refused = ImageEditorMemoryShortage::caught(&vm, [&] { c.edit(vm); });
+            callMemoryArmed = false;
+            const long made = callMemoryAllocations.load();
+            EXPECT_FALSE(refused);
+            ASSERT_EQ(vm.document.get().history.size(), entries + 1)
+                << vm.workspace.statusText.get().toStdString() << ", " << vm.undoStack.size() << " steps left";
+            if (n > 0 && made < n)
+                break;
+            ASSERT_LT(n, 5000) << "the sweep ends";
+        }
+    }
+    callMemoryOnTheTestThreadOnly = false;
+    onTheTestThread = false;
+}
+
 // A layer's pixels of 2048 x 2048: 16 MB, the large layer of everyday work.
 constexpr int roomSide = 2048;
 
@@ -521,9 +576,9 @@ struct RoomCase {
     const char* name;
     QString tool;
     NiltJSONObject arguments;
-    // The stroke as the window's canvas lands it on release, rather than as
-    // a script's call.
-    bool throughTheWindow = false;
+    // The edit as the window's canvas lands it on release, rather than as a
+    // script's call.
+    void (*throughTheWindow)(ImageEditorViewModel&) = nullptr;
     const char* refusedKey;
     // The room left beside what the process holds.
     std::size_t spare;
@@ -531,16 +586,21 @@ struct RoomCase {
     bool inBackground = false;
 };
 
+void strokeAsTheWindowLandsIt(ImageEditorViewModel& viewModel)
+{
+    const std::vector<ImageEditorBrushStrokeSample> samples{{QPointF(4, 4), std::nullopt, std::nullopt},
+                                                            {QPointF(40, 30), std::nullopt, std::nullopt}};
+    commitPaintStroke(viewModel, samples, ImageEditorPaintStrokeTool::brush, {}, nullptr);
+}
+
+void fillAsTheWindowLandsIt(ImageEditorViewModel& viewModel) { applyPaintBucket(viewModel, QPointF(1500, 1500)); }
+
 // The edit in `viewModel`: the error it answered, or nothing when it landed.
 std::optional<QString> roomCaseEdit(const RoomCase& c, ImageEditorViewModel& viewModel)
 {
     if (c.throughTheWindow) {
-        const std::vector<ImageEditorBrushStrokeSample> samples{{QPointF(4, 4), std::nullopt, std::nullopt},
-                                                                {QPointF(40, 30), std::nullopt, std::nullopt}};
         const std::size_t history = viewModel.document.get().history.size();
-        if (ImageEditorMemoryShortage::caught(&viewModel, [&] {
-                commitPaintStroke(viewModel, samples, ImageEditorPaintStrokeTool::brush, {}, nullptr);
-            }))
+        if (ImageEditorMemoryShortage::caught(&viewModel, [&] { c.throughTheWindow(viewModel); }))
             return viewModel.workspace.statusText.get();
         if (viewModel.document.get().history.size() == history)
             return viewModel.workspace.statusText.get();
@@ -659,24 +719,26 @@ TEST(AutomationRegistryMemory, AnEditShortOfMemoryForItsPixelsLetsTheOldestSteps
     const char* const bucketRefused = "imageEditor.status.paintBucketOutOfMemory";
     const char* const transformRefused = "imageEditor.status.layerTransformOutOfMemory";
     const RoomCase cases[] = {
-        {"a script's stroke refused first", u"nilt.paint.stroke"_s, stroke, false, paintRefused, first},
-        {"a script's stroke refused part way", u"nilt.paint.stroke"_s, stroke, false, paintRefused, partWay},
-        {"the window's stroke refused first", {}, {}, true, paintRefused, first},
-        {"the window's stroke refused part way", {}, {}, true, paintRefused, partWay},
-        {"a gradient refused first", u"nilt.paint.gradient"_s, gradient, false, paintRefused, first},
-        {"a gradient refused part way", u"nilt.paint.gradient"_s, gradient, false, paintRefused, partWay},
-        {"a gradient on a worker", u"nilt.paint.gradient"_s, gradient, false, paintRefused, first, true},
-        {"a blur refused first", u"nilt.filter.apply"_s, blur, false, filterRefused, first},
-        {"a blur refused part way", u"nilt.filter.apply"_s, blur, false, filterRefused, partWay},
-        {"a blur on a worker", u"nilt.filter.apply"_s, blur, false, filterRefused, first, true},
-        {"a burn refused first", u"nilt.paint.special"_s, special(u"burn"_s), false, retouchRefused, first},
-        {"a burn refused part way", u"nilt.paint.special"_s, special(u"burn"_s), false, retouchRefused, partWay},
-        {"a blur stroke refused first", u"nilt.paint.special"_s, special(u"blur"_s), false, retouchRefused, first},
-        {"a fill refused first", u"nilt.paint.special"_s, bucket, false, bucketRefused, first},
-        {"a fill on a worker", u"nilt.paint.special"_s, bucket, false, bucketRefused, first, true},
-        {"a flip refused first", u"nilt.layer.transform"_s, transformBy(u"flipHorizontal"_s), false, transformRefused,
+        {"a script's stroke refused first", u"nilt.paint.stroke"_s, stroke, nullptr, paintRefused, first},
+        {"a script's stroke refused part way", u"nilt.paint.stroke"_s, stroke, nullptr, paintRefused, partWay},
+        {"the window's stroke refused first", {}, {}, strokeAsTheWindowLandsIt, paintRefused, first},
+        {"the window's stroke refused part way", {}, {}, strokeAsTheWindowLandsIt, paintRefused, partWay},
+        {"a gradient refused first", u"nilt.paint.gradient"_s, gradient, nullptr, paintRefused, first},
+        {"a gradient refused part way", u"nilt.paint.gradient"_s, gradient, nullptr, paintRefused, partWay},
+        {"a gradient on a worker", u"nilt.paint.gradient"_s, gradient, nullptr, paintRefused, first, true},
+        {"a blur refused first", u"nilt.filter.apply"_s, blur, nullptr, filterRefused, first},
+        {"a blur refused part way", u"nilt.filter.apply"_s, blur, nullptr, filterRefused, partWay},
+        {"a blur on a worker", u"nilt.filter.apply"_s, blur, nullptr, filterRefused, first, true},
+        {"a burn refused first", u"nilt.paint.special"_s, special(u"burn"_s), nullptr, retouchRefused, first},
+        {"a burn refused part way", u"nilt.paint.special"_s, special(u"burn"_s), nullptr, retouchRefused, partWay},
+        {"a blur stroke refused first", u"nilt.paint.special"_s, special(u"blur"_s), nullptr, retouchRefused, first},
+        {"a fill refused first", u"nilt.paint.special"_s, bucket, nullptr, bucketRefused, first},
+        {"a fill on a worker", u"nilt.paint.special"_s, bucket, nullptr, bucketRefused, first, true},
+        {"the window's fill refused first", {}, {}, fillAsTheWindowLandsIt, bucketRefused, first},
+        {"the window's fill on a worker", {}, {}, fillAsTheWindowLandsIt, bucketRefused, first, true},
+        {"a flip refused first", u"nilt.layer.transform"_s, transformBy(u"flipHorizontal"_s), nullptr, transformRefused,
          first},
-        {"a turn refused first", u"nilt.layer.transform"_s, transformBy(u"rotate180"_s), false, transformRefused,
+        {"a turn refused first", u"nilt.layer.transform"_s, transformBy(u"rotate180"_s), nullptr, transformRefused,
          first},
     };
     for (const RoomCase& c : cases) {
