@@ -163,14 +163,18 @@ public:
         subscriber(value_);
         if (!subscribers_)
             subscribers_ = std::make_shared<Subscribers>();
-        subscribers_->push_back({id, [subscriber = std::move(subscriber)](const void* value) mutable {
-                                     subscriber(*static_cast<const T*>(value));
-                                 }});
+        // The cancel is made before the subscriber is listed: refused memory
+        // after the listing, the subscriber stayed listed with nobody to
+        // cancel it, and was told of the next write after its owner had gone.
         std::weak_ptr<Subscribers> weak = subscribers_;
-        return PublishedSubscription([weak, id] {
+        PublishedSubscription subscription([weak, id] {
             if (auto list = weak.lock())
                 std::erase_if(*list, [id](const auto& entry) { return entry.first == id; });
         });
+        subscribers_->push_back({id, [subscriber = std::move(subscriber)](const void* value) mutable {
+                                     subscriber(*static_cast<const T*>(value));
+                                 }});
+        return subscription;
     }
 
     int group() const { return group_; }

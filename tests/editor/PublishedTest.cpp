@@ -162,6 +162,34 @@ TEST(Published, SubscribersStartWithTheCurrentValueAndStopWhenTheTokenGoes)
     EXPECT_EQ(seen, (std::vector<int>{9, 2}));
 }
 
+// A subscribe refused memory at any of its allocations leaves nobody listed:
+// refused after its listing, the subscriber stayed with no token to cancel
+// it and was told of every later write, its owner gone.
+TEST(Published, ASubscribeRefusedMemoryLeavesNoSubscriberListed)
+{
+    ObservableObject owner;
+    int told = 0;
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE(testing::Message() << "allocation " << failing << " fails");
+        // Its first subscriber, so that the sweep reaches every allocation.
+        Published<int> value{&owner, 0};
+        bool failed = false;
+        nilt::test::allocationsBeforeFailing = failing;
+        try {
+            const PublishedSubscription subscription = value.subscribe([&told](int) { ++told; });
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        nilt::test::allocationsBeforeFailing = 0;
+        const int before = told;
+        value = failing;
+        EXPECT_EQ(told, before);
+        if (!failed)
+            break;
+        ASSERT_LT(failing, 20) << "the sweep ends";
+    }
+}
+
 TEST(Published, GroupsChangedIsCoalescedOncePerTurn)
 {
     ObservableObject owner;
