@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace nilt {
@@ -67,14 +68,21 @@ struct Attempt {
 // line (noted) and returns. As caughtFor runs an action that throws, it runs
 // again each time the oldest steps of the history have gone, and what it
 // said stands once none is left. What it throws passes, for whoever asked.
+// Returns what the last attempt returned.
 template <typename Edit>
-void triedAsRoomIsMade(ImageEditorViewModel& viewModel, Edit&& edit)
+std::invoke_result_t<Edit&> triedAsRoomIsMade(ImageEditorViewModel& viewModel, Edit&& edit)
 {
     for (;;) {
         const Attempt attempt = attemptBegins(viewModel);
-        edit();
-        if (!madeRoomForARefusedAttempt(viewModel, attempt))
-            return;
+        if constexpr (std::is_void_v<std::invoke_result_t<Edit&>>) {
+            edit();
+            if (!madeRoomForARefusedAttempt(viewModel, attempt))
+                return;
+        } else {
+            std::invoke_result_t<Edit&> result = edit();
+            if (!madeRoomForARefusedAttempt(viewModel, attempt))
+                return result;
+        }
     }
 }
 

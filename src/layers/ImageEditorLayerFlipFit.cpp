@@ -133,10 +133,8 @@ bool flipSelectedLayersOnce(ImageEditorViewModel& viewModel, bool horizontal, co
 bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const QString& historyTitle,
                         const QString& statusText)
 {
-    bool done = false;
-    ImageEditorMemoryShortage::triedAsRoomIsMade(
-        viewModel, [&] { done = flipSelectedLayersOnce(viewModel, horizontal, historyTitle, statusText); });
-    return done;
+    return ImageEditorMemoryShortage::triedAsRoomIsMade(
+        viewModel, [&] { return flipSelectedLayersOnce(viewModel, horizontal, historyTitle, statusText); });
 }
 
 bool flipSelectedLayersHorizontally(ImageEditorViewModel& viewModel)
@@ -205,10 +203,8 @@ bool fitSelectedLayersOnce(ImageEditorViewModel& viewModel, bool fill, const QSt
 bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString& historyTitle,
                        const QString& statusText, const QRectF& target)
 {
-    bool done = false;
-    ImageEditorMemoryShortage::triedAsRoomIsMade(
-        viewModel, [&] { done = fitSelectedLayersOnce(viewModel, fill, historyTitle, statusText, target); });
-    return done;
+    return ImageEditorMemoryShortage::triedAsRoomIsMade(
+        viewModel, [&] { return fitSelectedLayersOnce(viewModel, fill, historyTitle, statusText, target); });
 }
 
 bool fitSelectedLayersToCanvas(ImageEditorViewModel& viewModel)

@@ -144,9 +144,8 @@ bool nudgeSelectedLayersOnce(ImageEditorViewModel& viewModel, double dx, double 
 // the history's oldest steps have gone.
 bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
 {
-    bool done = false;
-    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { done = nudgeSelectedLayersOnce(viewModel, dx, dy); });
-    return done;
+    return ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel,
+                                                        [&] { return nudgeSelectedLayersOnce(viewModel, dx, dy); });
 }
 
 bool nudgeSelectedLayersMappingMasksLater(ImageEditorViewModel& viewModel, double dx, double dy)

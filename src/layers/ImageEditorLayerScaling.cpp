@@ -152,9 +152,8 @@ bool scaleSelectedLayersOnce(ImageEditorViewModel& viewModel, double factor)
 // history's oldest steps have gone.
 bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
 {
-    bool done = false;
-    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { done = scaleSelectedLayersOnce(viewModel, factor); });
-    return done;
+    return ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel,
+                                                        [&] { return scaleSelectedLayersOnce(viewModel, factor); });
 }
 
 } // namespace nilt

@@ -180,9 +180,7 @@ void trimActiveLayerOnce(ImageEditorViewModel& viewModel)
 bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
 {
     viewModel.finishLiveTransactions();
-    bool trimmed = false;
-    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { trimmed = trimSelectedLayersOnce(viewModel); });
-    return trimmed;
+    return ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel, [&] { return trimSelectedLayersOnce(viewModel); });
 }
 
 void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)

@@ -330,10 +330,8 @@ bool rotateSelectedLayersOnce(ImageEditorViewModel& viewModel, double degrees)
 // history's oldest steps have gone.
 bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
 {
-    bool done = false;
-    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel,
-                                                 [&] { done = rotateSelectedLayersOnce(viewModel, degrees); });
-    return done;
+    return ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel,
+                                                        [&] { return rotateSelectedLayersOnce(viewModel, degrees); });
 }
 
 void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)

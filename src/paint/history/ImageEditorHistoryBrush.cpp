@@ -237,10 +237,8 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
         return false;
     // Made anew from the history each time: a step let go may be the source
     // itself, and the stroke then says so rather than painting from it.
-    bool taken = false;
-    ImageEditorMemoryShortage::triedAsRoomIsMade(viewModel,
-                                                 [&] { taken = historyBrushStrokeOnce(viewModel, samples, mode); });
-    return taken;
+    return ImageEditorMemoryShortage::triedAsRoomIsMade(
+        viewModel, [&] { return historyBrushStrokeOnce(viewModel, samples, mode); });
 }
 
 bool applyHistoryBrushStrokeWithCurrentMode(ImageEditorViewModel& viewModel,
